@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests and the 32-bit build need on a fresh
+# Debian 12 machine. Does nothing when all of it is already present.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+native_pkgs=(
+  build-essential cmake ninja-build pkg-config git
+  juce-modules-source
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
+  libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
+  zlib1g-dev libpng-dev libjpeg-dev
+  xvfb openbox x11-utils xdotool
+  g++-multilib
+  clang libclang-rt-14-dev
+)
+# npm fetches the fonts; a machine that already has a node toolchain keeps it.
+command -v npm >/dev/null 2>&1 || native_pkgs+=(npm)
+i386_pkgs=(
+  libasound2-dev:i386 libfreetype-dev:i386 libfontconfig1-dev:i386 libx11-dev:i386
+  libxrandr-dev:i386 libxinerama-dev:i386 libxcursor-dev:i386 libxext-dev:i386
+  zlib1g-dev:i386 libpng-dev:i386 libjpeg62-turbo-dev:i386 libgtest-dev:i386
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+have_i386=0
+dpkg --print-foreign-architectures | grep -qx i386 && have_i386=1
+for p in "${native_pkgs[@]}" "${i386_pkgs[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ] || [ $have_i386 -eq 0 ]; then
+  echo "setup: installing ${#missing[@]} missing packages: ${missing[*]}"
+  if [ $have_i386 -eq 0 ]; then $SUDO dpkg --add-architecture i386; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The Exo 2 fonts come from one pinned npm package; the fonts and their licence are
+# copied into resources/fonts where the build embeds them.
+"$here/scripts/fetch-fonts.sh"

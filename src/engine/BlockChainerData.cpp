@@ -1,0 +1,111 @@
+#include "engine/BlockChainerData.h"
+
+void BlockChainerData::buildStateTree()
+{
+    acceptedIds.clear();
+    juce::ValueTree chainer ("chainer");
+
+    acceptedIds.add ("bc_onoff");
+    for (int k = 1; k <= ChainerSnapshot::numSteps; ++k)
+    {
+        const auto id = "bc_stpblk" + juce::String (k);
+        acceptedIds.add (id);
+        chainer.setProperty (id, (k - 1) % 4, nullptr);
+    }
+    for (int k = 1; k <= ChainerSnapshot::numSteps; ++k)
+    {
+        const auto id = "bc_stpsnap" + juce::String (k);
+        acceptedIds.add (id);
+        chainer.setProperty (id, 0, nullptr);
+    }
+    acceptedIds.add ("bc_seqdir");
+    chainer.setProperty ("bc_seqdir", 0, nullptr);
+    acceptedIds.add ("bc_seqsize");
+    chainer.setProperty ("bc_seqsize", 7, nullptr);
+    acceptedIds.add ("bc_seqspd");
+    chainer.setProperty ("bc_seqspd", 0, nullptr);
+    acceptedIds.add ("bc_seqsnap");
+
+    stateTree = juce::ValueTree ("bc");
+    for (int i = 0; i < numSnapshots; ++i)
+        stateTree.appendChild (chainer.createCopy(), nullptr);
+}
+
+bool BlockChainerData::setParameter (const juce::String& id, float value)
+{
+    const int position = acceptedIds.indexOf (id);
+    if (position < 0)
+        return false;
+    setParameterAt (position, value);
+    return true;
+}
+
+void BlockChainerData::setParameterAt (int position, float value) noexcept
+{
+    const int v = (int) value;
+    auto& snap = current();
+    if (position == 0)
+        onOff.store (value > 0.0f, std::memory_order_relaxed);
+    else if (position >= 1 && position <= 64)
+        snap.stepBlock[(size_t) (position - 1)].store (v, std::memory_order_relaxed);
+    else if (position >= 65 && position <= 128)
+        snap.stepSnapshot[(size_t) (position - 65)].store (v, std::memory_order_relaxed);
+    else if (position == 129)
+        snap.direction.store (v, std::memory_order_relaxed);
+    else if (position == 130)
+        snap.sizeMinus1.store (v, std::memory_order_relaxed);
+    else if (position == 131)
+    {
+        snap.speed.store (v, std::memory_order_relaxed);
+        speedChanged.exchange (true);
+    }
+    else if (position == 132)
+        currentSnapshot.store (v, std::memory_order_relaxed);
+}
+
+juce::ValueTree BlockChainerData::saveState()
+{
+    const juce::ScopedLock sl (lock);
+    for (int i = 0; i < numSnapshots; ++i)
+    {
+        auto child = stateTree.getChild (i);
+        if (! child.isValid())
+            continue;
+        const auto& s = snapshots[(size_t) i];
+        child.setProperty ("bc_seqdir", s.direction.load(), nullptr);
+        child.setProperty ("bc_seqsize", s.sizeMinus1.load(), nullptr);
+        child.setProperty ("bc_seqspd", s.speed.load(), nullptr);
+        for (int k = 0; k < ChainerSnapshot::numSteps; ++k)
+            child.setProperty ("bc_stpblk" + juce::String (k + 1), s.stepBlock[(size_t) k].load(), nullptr);
+        for (int k = 0; k < ChainerSnapshot::numSteps; ++k)
+            child.setProperty ("bc_stpsnap" + juce::String (k + 1), s.stepSnapshot[(size_t) k].load(), nullptr);
+    }
+    return stateTree.createCopy();
+}
+
+void BlockChainerData::loadState (const juce::ValueTree& tree)
+{
+    const juce::ScopedLock sl (lock);
+    stateTree = tree.createCopy();
+    // Values are clamped to their parameter ranges: the chainer player uses them
+    // as table indices and divisors.
+    auto readInt = [] (const juce::ValueTree& t, const juce::Identifier& key, int lo, int hi) {
+        return juce::jlimit (lo, hi, t.getProperty (key).toString().getIntValue());
+    };
+    for (int i = 0; i < numSnapshots; ++i)
+    {
+        const auto child = stateTree.getChild (i);
+        if (! child.isValid())
+            continue;
+        auto& s = snapshots[(size_t) i];
+        s.direction.store (readInt (child, "bc_seqdir", 0, 5));
+        s.sizeMinus1.store (readInt (child, "bc_seqsize", 0, 63));
+        s.speed.store (readInt (child, "bc_seqspd", 0, 6));
+        for (int k = 0; k < ChainerSnapshot::numSteps; ++k)
+        {
+            s.stepBlock[(size_t) k].store (readInt (child, "bc_stpblk" + juce::String (k + 1), 0, 10));
+            s.stepSnapshot[(size_t) k].store (readInt (child, "bc_stpsnap" + juce::String (k + 1), 0, 8));
+        }
+    }
+    speedChanged.exchange (true);
+}

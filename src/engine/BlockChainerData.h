@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <atomic>
+
+// One chainer snapshot: direction, length, speed and per step the block and
+// the block snapshot to play. Fields are atomics because the routing writes
+// them from any thread while the audio thread reads them.
+struct ChainerSnapshot
+{
+    static constexpr int numSteps = 64;
+
+    ChainerSnapshot() noexcept
+    {
+        for (int k = 0; k < numSteps; ++k)
+        {
+            stepBlock[(size_t) k].store (k % 4, std::memory_order_relaxed);
+            stepSnapshot[(size_t) k].store (0, std::memory_order_relaxed);
+        }
+    }
+
+    std::atomic<int> direction { 0 };
+    std::atomic<int> sizeMinus1 { 7 };
+    std::atomic<int> speed { 0 };
+    std::array<std::atomic<int>, numSteps> stepBlock;
+    std::array<std::atomic<int>, numSteps> stepSnapshot;
+};
+
+// The block chainer's record: on/off, current snapshot and eight snapshots.
+class BlockChainerData
+{
+public:
+    static constexpr int numSnapshots = 8;
+
+    BlockChainerData() = default;
+
+    // Builds the accepted id list and the "bc" state tree.
+    void buildStateTree();
+
+    // Stores a change of one of the accepted ids; false for any other id.
+    bool setParameter (const juce::String& id, float value);
+    // The same store by position in acceptedIds.
+    void setParameterAt (int position, float value) noexcept;
+
+    juce::ValueTree saveState();
+    void loadState (const juce::ValueTree& tree);
+
+    std::atomic<bool> onOff { true };
+    std::atomic<int> currentSnapshot { 0 };
+    std::atomic<bool> speedChanged { false };
+    std::array<ChainerSnapshot, numSnapshots> snapshots;
+    juce::StringArray acceptedIds;
+    juce::ValueTree stateTree;
+    juce::CriticalSection lock;
+
+    ChainerSnapshot& current() noexcept { return snapshots[(size_t) juce::jlimit (0, numSnapshots - 1, currentSnapshot.load (std::memory_order_relaxed))]; }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (BlockChainerData)
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+// The MIDI input switches: transpose by keys, trigger on and trigger mode.
+struct MidiInputSettings
+{
+    std::atomic<bool> transposeByMidi { false };
+    std::atomic<bool> triggerOn { false };
+    std::atomic<int> triggerMode { 0 };
+    std::atomic<bool> snapshotByMidi { false };
+    juce::StringArray parameterIds;
+
+    void buildParameterIdList()
+    {
+        parameterIds.clear();
+        parameterIds.addArray ({ "transp_miditp", "mtrig_onoff", "mtrig_mode" });
+    }
+
+    void setParameterAt (int position, float v) noexcept
+    {
+        switch (position)
+        {
+            case 0: transposeByMidi.exchange (v > 0.0f); break;
+            case 1: triggerOn.exchange (v > 0.0f); break;
+            case 2: triggerMode.exchange ((int) v); break;
+            default: break;
+        }
+    }
+};

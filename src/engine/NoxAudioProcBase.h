@@ -1,0 +1,65 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <utility>
+
+class NoxRootScaleHandler;
+struct ModDisplayValues;
+
+// Pairs of (sample position, transpose index 0..24) caught from the MIDI input
+// during one block.
+using TransposeEvents = juce::Array<std::pair<int, int>>;
+// (unused, chainer snapshot 0..7 chosen by a snapshot key, or -1).
+using SnapshotSelection = std::pair<int, int>;
+
+// Base of the main engine and the modulation engine: an AudioProcessor that is
+// never hosted, driven only through its own operations.
+class NoxAudioProcBase : public juce::AudioProcessor
+{
+public:
+    NoxAudioProcBase() : juce::AudioProcessor (BusesProperties()) {}
+    ~NoxAudioProcBase() override = default;
+
+    virtual void prepare (const juce::dsp::ProcessSpec& spec) { processSpec = spec; }
+    virtual void process (juce::MidiBuffer& hostMidi,
+                          juce::MidiBuffer& output,
+                          NoxRootScaleHandler& scale,
+                          ModDisplayValues* displayValues,
+                          TransposeEvents& transposeEvents,
+                          SnapshotSelection& snapshotSelection,
+                          const juce::Optional<juce::AudioPlayHead::PositionInfo>& position,
+                          int& numSamples)
+    {
+        juce::ignoreUnused (hostMidi, output, scale, displayValues, transposeEvents, snapshotSelection, position, numSamples);
+    }
+    virtual void setBpm (float newBpm) { bpm = (double) newBpm; }
+
+    // The framework's processor operations, unused.
+    const juce::String getName() const override { return {}; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::dsp::ProcessSpec processSpec { 10000.0, 10, 2 };
+    double bpm = 10.0;
+    std::atomic<bool> alignToBeat { false };
+    bool waitingForStart = true;
+    std::atomic<int> midiChannel { 1 };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxAudioProcBase)
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/PublishedValue.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+
+// Per modulator unit: the active engine and the output smoothing.
+struct ModSlotParams
+{
+    static constexpr int numUnits = 4;
+
+    struct Slot
+    {
+        std::atomic<int> engine { 0 };
+        std::atomic<float> smoothing { 0.0f };
+        std::atomic<bool> smoothingChanged { true };
+        std::atomic<bool> smoothingOn { false };
+        std::atomic<bool> engineChanged { false };
+    };
+
+    std::array<Slot, numUnits> slots;
+    juce::StringArray parameterIds;
+
+    void buildParameterIdList()
+    {
+        parameterIds.clear();
+        for (int n = 1; n <= numUnits; ++n)
+            parameterIds.add ("mod" + juce::String (n) + "_activeeng");
+        for (int n = 1; n <= numUnits; ++n)
+            parameterIds.add ("mod" + juce::String (n) + "_smth");
+    }
+
+    void setParameterAt (int position, float v) noexcept
+    {
+        if (position >= 0 && position < numUnits)
+        {
+            auto& s = slots[(size_t) position];
+            s.engine.exchange ((int) v);
+            s.engineChanged.exchange (true);
+        }
+        else if (position >= numUnits && position < 2 * numUnits)
+        {
+            auto& s = slots[(size_t) (position - numUnits)];
+            s.smoothing.exchange (v);
+            s.smoothingChanged.exchange (true);
+            s.smoothingOn.exchange (v > 0.0f);
+        }
+    }
+};
+
+// Two values per modulator unit that the editor shows: the current level and
+// the current position or step.
+struct ModDisplayValues
+{
+    PublishedValue<float> level { 0.0f };
+    PublishedValue<float> position { 0.0f };
+};

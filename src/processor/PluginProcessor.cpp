@@ -1,0 +1,336 @@
+#include "processor/PluginProcessor.h"
+
+#include "gui/editor/PluginEditor.h"
+
+Noxdrav2AudioProcessor::Noxdrav2AudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    firstRestorePending = true;
+
+    transposeEvents.ensureStorageAllocated (transposeQueueSize);
+
+    engine = std::make_unique<NoxDRAV2_MainEngine> (blockChainerData,
+                                                    seqBlockData,
+                                                    seqGlobals,
+                                                    chainerPosition,
+                                                    sequencePosition,
+                                                    modSlotParams,
+                                                    lfoParams,
+                                                    probLfoParams,
+                                                    pallikParams,
+                                                    mpeEnvParams,
+                                                    sahParams,
+                                                    modMatrixRows,
+                                                    midiInputSettings,
+                                                    juce::ValueTree (midiMapTree),
+                                                    midiRecData);
+
+    parametersReady = false;
+    initParameterRouting();
+
+    valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
+    createParameters();
+
+    const auto hostType = juce::PluginHostType().type;
+    if (hostType == juce::PluginHostType::AppleLogic
+        || (hostType >= juce::PluginHostType::SteinbergCubase4 && hostType <= juce::PluginHostType::SteinbergTestHost))
+        engine->alignToBeat = true;
+
+    parametersReady = true;
+
+    generatedMidi.ensureSize (4096);
+    loadSettings();
+
+    chainerPosition.syncToValue();
+    sequencePosition.syncToValue();
+    startTimer (firstRestoreTimer, 2000);
+    startTimer (housekeepingTimer, housekeepingIntervalMs);
+}
+
+Noxdrav2AudioProcessor::~Noxdrav2AudioProcessor()
+{
+    saveSettings();
+    stopAllTimers();
+    // The engine refers to the records; it goes first so nothing it does while
+    // it is torn down can reach a record that is already gone.
+    engine.reset();
+}
+
+bool Noxdrav2AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (! layouts.inputBuses.isEmpty() && layouts.getMainInputChannels() != 0)
+        return false;
+    if (layouts.outputBuses.isEmpty())
+        return false;
+    return layouts.getMainOutputChannels() == 2;
+}
+
+void Noxdrav2AudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    processSpec.sampleRate = sampleRate;
+    if ((juce::uint32) maximumExpectedSamplesPerBlock > processSpec.maximumBlockSize)
+        processSpec.maximumBlockSize = (juce::uint32) maximumExpectedSamplesPerBlock;
+    preparedBlockSize = (int) processSpec.maximumBlockSize;
+
+    // Room for every event several long blocks can produce, so the audio thread
+    // never grows the buffer.
+    generatedMidi.ensureSize ((size_t) juce::jmax (4096, (int) processSpec.maximumBlockSize * 8));
+
+    if (engine != nullptr)
+    {
+        engine->prepare (processSpec);
+        enginePrepareCount.fetch_add (1, std::memory_order_relaxed);
+    }
+}
+
+void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    int n = buffer.getNumSamples();
+    if (n > preparedBlockSize)
+        prepareToPlay (processSpec.sampleRate, n);
+
+    if (n <= 0)
+        return;
+
+    buffer.clear (0, n);
+
+    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+    if (auto* head = getPlayHead())
+        position = head->getPosition();
+
+    generatedMidi.clear();
+
+    int engineSamples = n;
+    engine->process (hostMidi,
+                     generatedMidi,
+                     scaleHandler,
+                     modDisplayValues.data(),
+                     transposeEvents,
+                     midiSnapshotSelection,
+                     position,
+                     engineSamples);
+
+    if (midiThru.load (std::memory_order_relaxed))
+        hostMidi.addEvents (generatedMidi, 0, -1, 0);
+    else
+        hostMidi.swapWith (generatedMidi);
+
+    if (! transposeEvents.isEmpty())
+    {
+        for (const auto& pair : transposeEvents)
+        {
+            const auto scope = transposeFifo.write (1);
+            if (scope.blockSize1 > 0)
+                transposeQueue[(size_t) scope.startIndex1] = pair;
+        }
+        transposeEvents.clearQuick();
+        requestTimer (transposeTimer);
+    }
+
+    if (midiSnapshotSelection.second >= 0)
+    {
+        const auto scope = snapshotFifo.write (1);
+        if (scope.blockSize1 > 0)
+            snapshotQueue[(size_t) scope.startIndex1] = midiSnapshotSelection.second;
+        requestTimer (snapshotKeyTimer);
+    }
+}
+
+juce::AudioProcessorEditor* Noxdrav2AudioProcessor::createEditor()
+{
+    return new Noxdrav2AudioProcessorEditor (*this, scaleHandler, transposerDisplay, juce::ValueTree (midiMapTree), midiRecData);
+}
+
+void Noxdrav2AudioProcessor::setMidiChannel (int channel)
+{
+    if (engine != nullptr)
+        engine->midiChannel = channel;
+    if (valueTreeState != nullptr)
+        valueTreeState->state.getOrCreateChildWithName ("uistate", nullptr).setProperty ("midich", channel - 1, nullptr);
+}
+
+void Noxdrav2AudioProcessor::requestTimer (int timerId)
+{
+    // Timers are started on the message thread only: starting one takes the
+    // framework's timer lock and may allocate.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        const int interval = timerId == modifiedMarkTimer ? 300
+                           : timerId == transposeTimer    ? 1
+                           : timerId == snapshotKeyTimer  ? 10
+                           : timerId == chainerPushTimer  ? 5
+                                                          : 0;
+        if (interval > 0)
+            startTimer (timerId, interval);
+        return;
+    }
+    if (juce::isPositiveAndBelow (timerId, numRequestableTimers))
+        timerRequests[(size_t) timerId].store (true, std::memory_order_release);
+}
+
+void Noxdrav2AudioProcessor::runHousekeeping()
+{
+    for (int id : { modifiedMarkTimer, transposeTimer, snapshotKeyTimer, chainerPushTimer })
+        if (timerRequests[(size_t) id].exchange (false, std::memory_order_acq_rel))
+            requestTimer (id);
+
+    chainerPosition.syncToValue();
+    sequencePosition.syncToValue();
+    midiRecData.recorderState.syncToValue();
+    for (auto& d : modDisplayValues)
+    {
+        d.level.syncToValue();
+        d.position.syncToValue();
+    }
+}
+
+void Noxdrav2AudioProcessor::timerCallback (int timerId)
+{
+    if (timerId != housekeepingTimer)
+        stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case housekeepingTimer:
+            runHousekeeping();
+            break;
+
+        case modifiedMarkTimer:
+            markPresetModified();
+            break;
+
+        case transposeTimer:
+        {
+            const int count = transposeFifo.getNumReady();
+            if (count > 0)
+            {
+                int newest = 0;
+                const auto scope = transposeFifo.read (count);
+                if (scope.blockSize2 > 0)
+                    newest = transposeQueue[(size_t) (scope.startIndex2 + scope.blockSize2 - 1)].second;
+                else if (scope.blockSize1 > 0)
+                    newest = transposeQueue[(size_t) (scope.startIndex1 + scope.blockSize1 - 1)].second;
+                setParameterByIndex (ParameterTable::transposeIndex, (float) newest);
+                transposerDisplay = juce::jlimit (60, 84, newest + 60);
+            }
+            break;
+        }
+
+        case firstRestoreTimer:
+            firstRestorePending = false;
+            break;
+
+        case snapshotKeyTimer:
+        {
+            const int count = snapshotFifo.getNumReady();
+            if (count > 0)
+            {
+                const auto scope = snapshotFifo.read (count);
+                auto apply = [this] (int value) {
+                    if (value >= 0 && value <= 7)
+                        setParameterByIndex (ParameterTable::chainerSnapshotIndex, (float) value);
+                };
+                for (int i = 0; i < scope.blockSize1; ++i)
+                    apply (snapshotQueue[(size_t) (scope.startIndex1 + i)]);
+                for (int i = 0; i < scope.blockSize2; ++i)
+                    apply (snapshotQueue[(size_t) (scope.startIndex2 + i)]);
+            }
+            break;
+        }
+
+        case chainerPushTimer:
+        {
+            const int requested = requestedChainerSnapshot.load();
+            if (requested != pushedChainerSnapshot)
+            {
+                pushedChainerSnapshot = requested;
+                const int s = juce::jlimit (0, 7, blockChainerData.currentSnapshot.load());
+                const auto& snap = blockChainerData.snapshots[(size_t) s];
+                // Copy first: each push re-enters the routing, which stores into
+                // whichever snapshot is current.
+                std::array<int, 131> values {};
+                for (int k = 0; k < 64; ++k)
+                {
+                    values[(size_t) k] = snap.stepBlock[(size_t) k].load();
+                    values[(size_t) (64 + k)] = snap.stepSnapshot[(size_t) k].load();
+                }
+                values[128] = snap.direction.load();
+                values[129] = snap.sizeMinus1.load();
+                values[130] = snap.speed.load();
+                for (int i = 0; i < 131; ++i)
+                    setParameterByIndex (ParameterTable::chainerStepBlockBase + i, (float) values[(size_t) i]);
+            }
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+void Noxdrav2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = createStateXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void Noxdrav2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        loadStateFromXml (*xml);
+    startTimer (firstRestoreTimer, 200);
+}
+
+juce::String Noxdrav2AudioProcessor::getStateAsText()
+{
+    if (auto xml = createStateXml())
+        return xml->toString();
+    return {};
+}
+
+bool Noxdrav2AudioProcessor::loadStateFromText (const juce::String& text)
+{
+    if (auto xml = juce::parseXML (text))
+        return loadStateFromXml (*xml);
+    return false;
+}
+
+// Plain parameter-and-uistate form of the state until the full state with the
+// records' children is in place.
+std::unique_ptr<juce::XmlElement> Noxdrav2AudioProcessor::createStateXml()
+{
+    auto xml = std::make_unique<juce::XmlElement> (rootTag);
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        xml->setAttribute (paramIds[i], getParameterByIndex (i));
+    if (valueTreeState != nullptr)
+    {
+        const auto ui = valueTreeState->state.getChildWithName ("uistate");
+        if (ui.isValid())
+            xml->addChildElement (ui.createXml().release());
+    }
+    return xml;
+}
+
+bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
+{
+    if (! xml.getTagName().equalsIgnoreCase (rootTag))
+        return false;
+
+    stateLoading = true;
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto& id = paramIds[i];
+        if (! xml.hasAttribute (id))
+            continue;
+        const double v = xml.getDoubleAttribute (id);
+        if (std::isfinite (v))
+            setParameterByIndex (i, (float) v);
+    }
+    stateLoading = false;
+    firstRestorePending = false;
+    return true;
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "engine/BlockChainerData.h"
+#include "engine/MidiInputSettings.h"
+#include "engine/MidiRecData.h"
+#include "engine/NoxDRAV2_MainEngine.h"
+#include "engine/NoxRootScaleHandler.h"
+#include "engine/PublishedValue.h"
+#include "engine/SeqBlockData.h"
+#include "engine/SeqGlobals.h"
+#include "modulation/LfoParams.h"
+#include "modulation/ModMatrixRow.h"
+#include "modulation/ModSlotParams.h"
+#include "modulation/MpeEnvParams.h"
+#include "modulation/PallikParams.h"
+#include "modulation/ProbLfoParams.h"
+#include "modulation/SahParams.h"
+#include "processor/NoxParamBase.h"
+#include "processor/PluginSettingState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+
+// The plug-in processor: answers the host, owns every engine data record and
+// the main engine, and hands audio-thread work that needs the message thread
+// to its numbered timers.
+class Noxdrav2AudioProcessor : public juce::AudioProcessor,
+                               public NoxParamBase,
+                               public PluginSettingState
+{
+public:
+    // Timer ids. 2, 5, 6, 7 and 8 are the processor's live timers; the
+    // housekeeping timer runs while the processor lives and turns requests the
+    // audio thread raises into starts of the live timers and copies published
+    // values into their juce::Values.
+    enum TimerId
+    {
+        modifiedMarkTimer = 2,
+        transposeTimer = 5,
+        firstRestoreTimer = 6,
+        snapshotKeyTimer = 7,
+        chainerPushTimer = 8,
+        housekeepingTimer = 9
+    };
+    static constexpr int housekeepingIntervalMs = 5;
+
+    Noxdrav2AudioProcessor();
+    ~Noxdrav2AudioProcessor() override;
+
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "NOX-DRAV2"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override { return std::numeric_limits<double>::infinity(); }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // NoxParamBase
+    void setMidiChannel (int channel) override;
+    void timerCallback (int timerId) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Fills the id lists of every record and the lookup from id to record.
+    void initParameterRouting();
+
+    // State in the XML text form used by presets and the clipboard.
+    std::unique_ptr<juce::XmlElement> createStateXml();
+    bool loadStateFromXml (const juce::XmlElement& xml);
+    juce::String getStateAsText();
+    bool loadStateFromText (const juce::String& text);
+
+    // Lets tests decide the aligned start without a particular host.
+    void setAlignToBeat (bool shouldAlign) { if (engine) engine->alignToBeat.store (shouldAlign); }
+
+    NoxDRAV2_MainEngine* getEngine() noexcept { return engine.get(); }
+
+    // Members, in the order they are built.
+    juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
+    std::atomic<bool> midiThru { false };
+    // Starts at the specification's maximum so that small blocks do not
+    // re-prepare the engine every time.
+    int preparedBlockSize = 8;
+    std::atomic<int> requestedChainerSnapshot { -1 };
+    int pushedChainerSnapshot = -1;
+    std::unique_ptr<NoxDRAV2_MainEngine> engine;
+    PublishedValue<int> chainerPosition { -1 };
+    BlockChainerData blockChainerData;
+    PublishedValue<int> sequencePosition { -10 };
+    std::array<SeqBlockData, 8> seqBlockData;
+    SeqGlobals seqGlobals;
+    juce::Value transposerDisplay;
+    NoxRootScaleHandler scaleHandler;
+    juce::StringArray scaleParameterIds;
+    std::array<ModDisplayValues, 4> modDisplayValues;
+    ModSlotParams modSlotParams;
+    std::array<LfoParams, 4> lfoParams;
+    std::array<ProbLfoParams, 4> probLfoParams;
+    std::array<PallikParams, 4> pallikParams;
+    std::array<MpeEnvParams, 4> mpeEnvParams;
+    std::array<SahParams, 4> sahParams;
+    MidiInputSettings midiInputSettings;
+    TransposeEvents transposeEvents;
+    SnapshotSelection midiSnapshotSelection { 0, 0 };
+    std::array<ModMatrixRow, 8> modMatrixRows;
+    MidiRecData midiRecData;
+    juce::CriticalSection snapshotCopyLock;
+
+    // Hand-off queues from the audio thread to timers 5 and 7.
+    static constexpr int transposeQueueSize = 256;
+    static constexpr int snapshotQueueSize = 64;
+    juce::AbstractFifo transposeFifo { transposeQueueSize };
+    std::array<std::pair<int, int>, transposeQueueSize> transposeQueue {};
+    juce::AbstractFifo snapshotFifo { snapshotQueueSize };
+    std::array<int, snapshotQueueSize> snapshotQueue {};
+
+    // Engine-prepare count, for tests of the re-prepare rule.
+    std::atomic<int> enginePrepareCount { 0 };
+
+private:
+    enum class RouteGroup : uint8_t
+    {
+        chainer,
+        block,
+        globals,
+        scale,
+        midiInput,
+        modSlots,
+        lfo,
+        probLfo,
+        pallik,
+        mpeEnv,
+        sah,
+        matrix,
+        recorder
+    };
+    struct Route
+    {
+        RouteGroup group;
+        uint8_t record;
+        int16_t position;
+    };
+    struct StringHash
+    {
+        size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hash(); }
+    };
+
+    void addRoutes (RouteGroup group, int record, const juce::StringArray& ids);
+    void requestTimer (int timerId);
+    void runHousekeeping();
+    void applyScaleParameter (int position, float value);
+
+    std::unordered_map<juce::String, Route, StringHash> routes;
+    juce::MidiBuffer generatedMidi;
+    static constexpr int numRequestableTimers = 9;
+    std::array<std::atomic<bool>, numRequestableTimers> timerRequests {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Noxdrav2AudioProcessor)
+};

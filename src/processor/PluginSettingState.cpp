@@ -1,0 +1,215 @@
+#include "processor/PluginSettingState.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int defaultMapTranspose = 60;
+constexpr int defaultMapSnapshot = 129;
+constexpr int defaultMapTrigger = 48;
+// Keys are note numbers; anything above 127 switches the function off, and 129
+// is the largest value the map window writes.
+constexpr int maxMapKey = 129;
+} // namespace
+
+juce::File PluginSettingState::documentsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
+float PluginSettingState::clampScale (float s)
+{
+    if (! std::isfinite (s))
+        return 1.0f;
+    return juce::jlimit (minScaleFactor, maxScaleFactor, s);
+}
+
+PluginSettingState::PluginSettingState()
+{
+    pallikPresetFolder = documentsFolder().getChildFile ("Noxwerk/NOX-Pallik3").getFullPathName();
+    corvelPresetFolder = documentsFolder().getChildFile ("Noxwerk/NOX-CORVEL2").getFullPathName();
+}
+
+PluginSettingState::~PluginSettingState()
+{
+    if (listening)
+        midiMapTree.removeListener (this);
+}
+
+juce::PropertiesFile::Options PluginSettingState::settingsFileOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "NOX-DRAV2";
+    options.filenameSuffix = "ini";
+    options.folderName = "Noxwerk";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
+juce::File PluginSettingState::getSettingsFile() const
+{
+    return settingsFileOptions().getDefaultFile();
+}
+
+void PluginSettingState::loadSettings()
+{
+    settingsStore.setStorageParameters (settingsFileOptions());
+    auto* file = settingsStore.getUserSettings();
+
+    juce::String folder = file != nullptr ? file->getValue ("presetLocation") : juce::String();
+    presetFolder = folder.isNotEmpty() ? folder : documentsFolder().getChildFile ("Noxwerk/NOX-DRAV2").getFullPathName();
+
+    if (file != nullptr)
+    {
+        const auto pallik = file->getValue ("presetLocation_pallik3");
+        if (pallik.isNotEmpty())
+            pallikPresetFolder = pallik;
+        const auto corvel = file->getValue ("presetLocation_corvel2");
+        if (corvel.isNotEmpty())
+            corvelPresetFolder = corvel;
+
+        openGlOn = file->getBoolValue ("openglonoff", false);
+
+        // Sizes are kept within what the editor can show; a garbage entry reads
+        // as 0 and falls back to the default.
+        auto w = file->getIntValue ("window_width", defaultWindowWidth);
+        auto h = file->getIntValue ("window_height", defaultWindowHeight);
+        if (w <= 0 || h <= 0)
+        {
+            w = defaultWindowWidth;
+            h = defaultWindowHeight;
+        }
+        w = juce::jlimit (1, 16384, w);
+        h = juce::jlimit (1, 16384, h);
+        windowScaleFactor = clampScale ((float) file->getDoubleValue ("window_scalefactor", 1.0));
+        resizeRightCorner = file->getBoolValue ("resize_rightcorner", true);
+        // Both dimensions are taken whenever either differs, so a stored height
+        // is not lost behind an unchanged width.
+        if (w != windowWidth || h != windowHeight)
+        {
+            windowWidth = w;
+            windowHeight = h;
+        }
+        resizeWidthMode = file->getBoolValue ("resize_widthmode", false);
+    }
+
+    auto readKey = [file] (const char* key, int def) {
+        const int v = file != nullptr ? file->getIntValue (key, def) : def;
+        return juce::jlimit (0, maxMapKey, v);
+    };
+    midiMapTree.setProperty ("midimap_tp", readKey ("midimap_tp", defaultMapTranspose), nullptr);
+    midiMapTree.setProperty ("midimap_bc", readKey ("midimap_bc", defaultMapSnapshot), nullptr);
+    midiMapTree.setProperty ("midimap_trig", readKey ("midimap_trig", defaultMapTrigger), nullptr);
+
+    if (! listening)
+    {
+        midiMapTree.addListener (this);
+        listening = true;
+    }
+}
+
+void PluginSettingState::saveSettings()
+{
+    auto* file = settingsStore.getUserSettings();
+    if (file == nullptr)
+        return;
+
+    file->setValue ("presetLocation", presetFolder.toString());
+    file->setValue ("presetLocation_pallik3", pallikPresetFolder);
+    file->setValue ("presetLocation_corvel2", corvelPresetFolder);
+    file->setValue ("openglonoff", openGlOn);
+    const bool haveSize = windowWidth >= 1;
+    file->setValue ("window_width", haveSize ? windowWidth : defaultWindowWidth);
+    file->setValue ("window_height", haveSize ? windowHeight : defaultWindowHeight);
+    file->setValue ("window_scalefactor", (double) clampScale (windowScaleFactor));
+    file->setValue ("resize_rightcorner", resizeRightCorner);
+    file->setValue ("resize_widthmode", resizeWidthMode);
+    auto mapValue = [this] (const char* key, int def) {
+        const auto v = midiMapTree.getProperty (key);
+        return v.isVoid() ? def : (int) v;
+    };
+    file->setValue ("midimap_tp", mapValue ("midimap_tp", defaultMapTranspose));
+    file->setValue ("midimap_bc", mapValue ("midimap_bc", defaultMapSnapshot));
+    file->setValue ("midimap_trig", mapValue ("midimap_trig", defaultMapTrigger));
+    file->saveIfNeeded();
+}
+
+void PluginSettingState::markPresetModified()
+{
+    auto name = presetName.toString();
+    if (name.contains ("*"))
+        return;
+    if (name.isEmpty())
+        name = "Preset";
+    presetName = name + "*";
+}
+
+void PluginSettingState::choosePresetFolder()
+{
+    const auto start = juce::File (presetFolder.toString()).getParentDirectory();
+    const juce::String title ("Select Preset Folder of NOX-DRAV2");
+
+    auto onChosen = [this] (const juce::File& chosen) {
+        if (chosen != juce::File() && chosen.getFullPathName().isNotEmpty())
+        {
+            presetFolder = chosen.getFullPathName();
+            saveSettings();
+        }
+    };
+
+    if (folderChooserFunction)
+    {
+        folderChooserFunction (title, start, onChosen);
+        return;
+    }
+
+    folderChooser = std::make_unique<juce::FileChooser> (title, start, juce::String());
+    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                [onChosen] (const juce::FileChooser& chooser) { onChosen (chooser.getResult()); });
+}
+
+void PluginSettingState::setResizeWidthMode (bool on)
+{
+    if (on != resizeWidthMode)
+    {
+        resizeWidthMode = on;
+        saveSettings();
+    }
+}
+
+void PluginSettingState::setResizeRightCorner (bool on)
+{
+    if (on != resizeRightCorner)
+    {
+        resizeRightCorner = on;
+        saveSettings();
+    }
+}
+
+void PluginSettingState::setWindowScaleFactor (float factor)
+{
+    if (factor != windowScaleFactor || std::isnan (factor) || std::isnan (windowScaleFactor))
+    {
+        windowScaleFactor = factor;
+        saveSettings();
+    }
+}
+
+std::pair<int, int> PluginSettingState::getWindowSize() const
+{
+    if (windowWidth > 0)
+        return { windowWidth, windowHeight };
+    return { defaultWindowWidth, defaultWindowHeight };
+}
+
+void PluginSettingState::setWindowSize (int width, int height)
+{
+    if (width != windowWidth || height != windowHeight)
+    {
+        windowWidth = width;
+        windowHeight = height;
+    }
+}
