@@ -1,29 +1,333 @@
 #include "engine/SeqBlockData.h"
 
+#include "engine/StateText.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto rlx = std::memory_order_relaxed;
+
+template <typename T>
+void copyArray (std::array<std::atomic<T>, SeqBlockSnapshot::numSteps>& dst,
+                const std::array<std::atomic<T>, SeqBlockSnapshot::numSteps>& src) noexcept
+{
+    for (size_t s = 0; s < dst.size(); ++s)
+        dst[s].store (src[s].load (rlx), rlx);
+}
+
+template <typename T>
+bool equalArray (const std::array<std::atomic<T>, SeqBlockSnapshot::numSteps>& a,
+                 const std::array<std::atomic<T>, SeqBlockSnapshot::numSteps>& b) noexcept
+{
+    for (size_t s = 0; s < a.size(); ++s)
+        if (a[s].load (rlx) != b[s].load (rlx))
+            return false;
+    return true;
+}
+
+int truncClamped (float v, int hi) noexcept
+{
+    // v is finite here; clamp before the conversion so it is always defined.
+    return (int) juce::jlimit (0.0f, (float) hi, v);
+}
+
+float unitClamped (float v) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, v);
+}
+} // namespace
+
+//==============================================================================
+void SeqBlockSnapshot::setDefaults() noexcept
+{
+    direction.store (defaultDirection, rlx);
+    sizeMinusOne.store (defaultSizeMinusOne, rlx);
+    divide.store (defaultDivide, rlx);
+    for (size_t s = 0; s < (size_t) numSteps; ++s)
+    {
+        pitch[s].store (defaultPitch, rlx);
+        on[s].store (defaultOn, rlx);
+        tie[s].store (defaultTie, rlx);
+        octave[s].store (defaultOctave, rlx);
+        velocity[s].store (defaultVelocity, rlx);
+        gate[s].store (defaultGate, rlx);
+        probability[s].store (defaultProbability, rlx);
+        shift[s].store (defaultShift, rlx);
+    }
+}
+
+void SeqBlockSnapshot::copyFrom (const SeqBlockSnapshot& other) noexcept
+{
+    if (&other == this)
+        return;
+    direction.store (other.direction.load (rlx), rlx);
+    sizeMinusOne.store (other.sizeMinusOne.load (rlx), rlx);
+    divide.store (other.divide.load (rlx), rlx);
+    copyArray (pitch, other.pitch);
+    copyArray (on, other.on);
+    copyArray (tie, other.tie);
+    copyArray (octave, other.octave);
+    copyArray (velocity, other.velocity);
+    copyArray (gate, other.gate);
+    copyArray (probability, other.probability);
+    copyArray (shift, other.shift);
+}
+
+bool SeqBlockSnapshot::equals (const SeqBlockSnapshot& other) const noexcept
+{
+    return direction.load (rlx) == other.direction.load (rlx)
+        && sizeMinusOne.load (rlx) == other.sizeMinusOne.load (rlx)
+        && divide.load (rlx) == other.divide.load (rlx)
+        && equalArray (pitch, other.pitch) && equalArray (on, other.on) && equalArray (tie, other.tie)
+        && equalArray (octave, other.octave) && equalArray (velocity, other.velocity)
+        && equalArray (gate, other.gate) && equalArray (probability, other.probability)
+        && equalArray (shift, other.shift);
+}
+
+int SeqBlockSnapshot::numActiveSteps() const noexcept
+{
+    return juce::jlimit (0, maxSizeMinusOne, sizeMinusOne.load (rlx)) + 1;
+}
+
+//==============================================================================
+const std::array<const char*, 9> SeqBlockData::stepSuffixes {
+    "_pitch_stp", "_onoff_stp", "_tie_stp", "_oct_stp", "_vel_stp", "_gate_stp", "_prob_stp", "_shift_stp", "_lock_stp"
+};
+
+SeqBlockData::SeqBlockData() noexcept
+{
+    resetDefaults();
+    initDefaultSnapshot();
+}
+
+void SeqBlockData::resetDefaults() noexcept
+{
+    for (auto& s : snapshots)
+        s.setDefaults();
+}
+
+void SeqBlockData::initDefaultSnapshot() noexcept
+{
+    defaultSnapshot.setDefaults();
+}
+
+void SeqBlockData::initialiseAllSnapshots()
+{
+    const juce::ScopedLock sl (stateLock);
+    currentSnapshot.store (0, rlx);
+    for (auto& s : snapshots)
+        s.copyFrom (defaultSnapshot);
+}
+
+int SeqBlockData::currentSnapshotIndex() const noexcept
+{
+    return juce::jlimit (0, numSnapshots - 1, currentSnapshot.load (rlx));
+}
+
 void SeqBlockData::buildStateTree (int index)
 {
-    blockIndex = index;
+    blockIndex = juce::jlimit (0, 7, index);
     parameterIds.clear();
-    const auto blk = "blk" + juce::String (index + 1);
-    for (auto* suffix : { "_seqdir", "_seqdiv", "_seqsize", "_snap" })
+    const auto blk = "blk" + juce::String (blockIndex + 1);
+
+    juce::ValueTree templ ("seqblk" + juce::String (blockIndex + 1));
+    const std::array<std::pair<const char*, int>, 4> heads { { { "_seqdir", 0 }, { "_seqdiv", 0 }, { "_seqsize", 3 }, { "_snap", 0 } } };
+    for (const auto& [suffix, value] : heads)
+    {
         parameterIds.add (blk + suffix);
-    for (auto* row : { "_pitch_stp", "_onoff_stp", "_tie_stp", "_oct_stp", "_vel_stp", "_gate_stp", "_prob_stp", "_shift_stp", "_lock_stp" })
-        for (int s = 1; s <= 8; ++s)
-            parameterIds.add (blk + row + juce::String (s));
-    stateTree = juce::ValueTree ("seqblk");
+        templ.setProperty (blk + suffix, value, nullptr);
+    }
+
+    for (size_t row = 0; row < stepSuffixes.size(); ++row)
+    {
+        for (int s = 1; s <= SeqBlockSnapshot::numSteps; ++s)
+        {
+            const auto id = blk + stepSuffixes[row] + juce::String (s);
+            parameterIds.add (id);
+            switch (row)
+            {
+                case 0: templ.setProperty (id, SeqBlockSnapshot::defaultPitch, nullptr); break;
+                case 1: templ.setProperty (id, SeqBlockSnapshot::defaultOn, nullptr); break;
+                case 2: templ.setProperty (id, SeqBlockSnapshot::defaultTie, nullptr); break;
+                case 3: templ.setProperty (id, SeqBlockSnapshot::defaultOctave, nullptr); break;
+                case 4: templ.setProperty (id, (double) SeqBlockSnapshot::defaultVelocity, nullptr); break;
+                case 5: templ.setProperty (id, (double) SeqBlockSnapshot::defaultGate, nullptr); break;
+                case 6: templ.setProperty (id, (double) SeqBlockSnapshot::defaultProbability, nullptr); break;
+                case 7: templ.setProperty (id, (double) SeqBlockSnapshot::defaultShift, nullptr); break;
+                default: break; // lock steps exist only as parameters
+            }
+        }
+    }
+
+    juce::ValueTree tree ("seqblk" + juce::String (blockIndex + 1));
+    for (int k = 0; k < numSnapshots; ++k)
+        tree.addChild (templ.createCopy(), k, nullptr);
+    stateTree = tree;
 }
 
 bool SeqBlockData::handleParameterChange (const juce::String& id, float value)
 {
-    const int position = parameterIds.indexOf (id);
-    if (position < 0)
+    if (! parameterIds.contains (id))
         return false;
-    setParameterAt (position, value);
+    setParameter (id, value);
     return true;
+}
+
+void SeqBlockData::setParameter (const juce::String& id, float value)
+{
+    const int position = parameterIds.indexOf (id);
+    if (position >= 0)
+        setParameterAt (position, value);
 }
 
 void SeqBlockData::setParameterAt (int position, float value) noexcept
 {
-    if (position == 3)
-        currentSnapshot.store ((int) value, std::memory_order_relaxed);
+    if (! std::isfinite (value) || position < 0 || position >= numParameters)
+        return;
+
+    if (position == posSnap)
+    {
+        currentSnapshot.store (truncClamped (value, numSnapshots - 1), rlx);
+        return;
+    }
+
+    auto& snap = current();
+    const auto step = [position] (int base) { return (size_t) (position - base); };
+
+    if (position == posDirection)
+        snap.direction.store (truncClamped (value, SeqBlockSnapshot::maxDirection), rlx);
+    else if (position == posDivide)
+        snap.divide.store (truncClamped (value, SeqBlockSnapshot::maxDivide), rlx);
+    else if (position == posSize)
+        snap.sizeMinusOne.store (truncClamped (value, SeqBlockSnapshot::maxSizeMinusOne), rlx);
+    else if (position < posOn)
+        snap.pitch[step (posPitch)].store (truncClamped (value, SeqBlockSnapshot::maxPitch), rlx);
+    else if (position < posTie)
+        snap.on[step (posOn)].store (value > 0.0f, rlx);
+    else if (position < posOctave)
+        snap.tie[step (posTie)].store (value > 0.0f, rlx);
+    else if (position < posVelocity)
+        snap.octave[step (posOctave)].store (truncClamped (value, SeqBlockSnapshot::maxOctave), rlx);
+    else if (position < posGate)
+        snap.velocity[step (posVelocity)].store (unitClamped (value), rlx);
+    else if (position < posProbability)
+        snap.gate[step (posGate)].store (unitClamped (value), rlx);
+    else if (position < posShift)
+        snap.probability[step (posProbability)].store (unitClamped (value), rlx);
+    else if (position < posLock)
+        snap.shift[step (posShift)].store (unitClamped (value), rlx);
+    // Lock steps: the id is the block's, but the lock lives only in its parameter.
+}
+
+float SeqBlockData::getParameterValueAt (const SeqBlockSnapshot& snap, int position) const noexcept
+{
+    const auto step = [position] (int base) { return (size_t) (position - base); };
+    if (position == posDirection) return (float) snap.direction.load (rlx);
+    if (position == posDivide) return (float) snap.divide.load (rlx);
+    if (position == posSize) return (float) snap.sizeMinusOne.load (rlx);
+    if (position == posSnap) return (float) currentSnapshot.load (rlx);
+    if (position < posPitch || position >= posLock) return 0.0f;
+    if (position < posOn) return (float) snap.pitch[step (posPitch)].load (rlx);
+    if (position < posTie) return snap.on[step (posOn)].load (rlx) ? 1.0f : 0.0f;
+    if (position < posOctave) return snap.tie[step (posTie)].load (rlx) ? 1.0f : 0.0f;
+    if (position < posVelocity) return (float) snap.octave[step (posOctave)].load (rlx);
+    if (position < posGate) return snap.velocity[step (posVelocity)].load (rlx);
+    if (position < posProbability) return snap.gate[step (posGate)].load (rlx);
+    if (position < posShift) return snap.probability[step (posProbability)].load (rlx);
+    return snap.shift[step (posShift)].load (rlx);
+}
+
+juce::ValueTree SeqBlockData::saveState()
+{
+    const juce::ScopedLock sl (stateLock);
+    const auto p = "blk" + juce::String (propertyBlockIndex + 1);
+
+    for (int k = 0; k < numSnapshots; ++k)
+    {
+        auto child = stateTree.getChild (k);
+        if (! child.isValid())
+            continue;
+        const auto& s = snapshots[(size_t) k];
+        child.setProperty (p + "_seqdir", s.direction.load (rlx), nullptr);
+        child.setProperty (p + "_seqdiv", s.divide.load (rlx), nullptr);
+        child.setProperty (p + "_seqsize", s.sizeMinusOne.load (rlx), nullptr);
+        for (size_t row = 0; row + 1 < stepSuffixes.size(); ++row)
+        {
+            for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
+            {
+                const juce::Identifier id (p + stepSuffixes[row] + juce::String ((int) st + 1));
+                switch (row)
+                {
+                    case 0: child.setProperty (id, s.pitch[st].load (rlx), nullptr); break;
+                    case 1: child.setProperty (id, s.on[st].load (rlx), nullptr); break;
+                    case 2: child.setProperty (id, s.tie[st].load (rlx), nullptr); break;
+                    case 3: child.setProperty (id, s.octave[st].load (rlx), nullptr); break;
+                    case 4: child.setProperty (id, (double) s.velocity[st].load (rlx), nullptr); break;
+                    case 5: child.setProperty (id, (double) s.gate[st].load (rlx), nullptr); break;
+                    case 6: child.setProperty (id, (double) s.probability[st].load (rlx), nullptr); break;
+                    case 7: child.setProperty (id, (double) s.shift[st].load (rlx), nullptr); break;
+                    default: break;
+                }
+            }
+        }
+    }
+    return stateTree.createCopy();
+}
+
+void SeqBlockData::loadState (const juce::ValueTree& tree)
+{
+    using namespace nox::statetext;
+    const juce::ScopedLock sl (stateLock);
+    stateTree = tree.createCopy();
+    const auto p = "blk" + juce::String (propertyBlockIndex + 1);
+
+    // Stored text is outside input: every value is brought into its field's
+    // range (the player uses them as indices and divisors), a non-finite
+    // fraction falls back to the field's default, and a snapshot or property
+    // that the state lacks keeps what the record held, so a partial state
+    // never wipes patterns it does not mention.
+    for (int k = 0; k < numSnapshots; ++k)
+    {
+        const auto child = stateTree.getChild (k);
+        if (! child.isValid())
+            continue;
+        auto& s = snapshots[(size_t) k];
+
+        const auto readInt = [&child] (const juce::Identifier& id, std::atomic<int>& field, int hi) {
+            if (const auto* v = child.getPropertyPointer (id))
+                field.store (parseIntClamped (v->toString(), 0, hi), rlx);
+        };
+        const auto readBool = [&child] (const juce::Identifier& id, std::atomic<bool>& field) {
+            if (const auto* v = child.getPropertyPointer (id))
+                field.store (parseInt (v->toString()) > 0, rlx);
+        };
+        const auto readFloat = [&child] (const juce::Identifier& id, std::atomic<float>& field, float fallback) {
+            if (const auto* v = child.getPropertyPointer (id))
+                field.store (parseUnitFloat (v->toString(), 0.0f, 1.0f, fallback), rlx);
+        };
+
+        readInt (p + "_seqdir", s.direction, SeqBlockSnapshot::maxDirection);
+        readInt (p + "_seqdiv", s.divide, SeqBlockSnapshot::maxDivide);
+        readInt (p + "_seqsize", s.sizeMinusOne, SeqBlockSnapshot::maxSizeMinusOne);
+        for (size_t row = 0; row + 1 < stepSuffixes.size(); ++row)
+        {
+            for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
+            {
+                const juce::Identifier id (p + stepSuffixes[row] + juce::String ((int) st + 1));
+                switch (row)
+                {
+                    case 0: readInt (id, s.pitch[st], SeqBlockSnapshot::maxPitch); break;
+                    case 1: readBool (id, s.on[st]); break;
+                    case 2: readBool (id, s.tie[st]); break;
+                    case 3: readInt (id, s.octave[st], SeqBlockSnapshot::maxOctave); break;
+                    case 4: readFloat (id, s.velocity[st], SeqBlockSnapshot::defaultVelocity); break;
+                    case 5: readFloat (id, s.gate[st], SeqBlockSnapshot::defaultGate); break;
+                    case 6: readFloat (id, s.probability[st], SeqBlockSnapshot::defaultProbability); break;
+                    case 7: readFloat (id, s.shift[st], SeqBlockSnapshot::defaultShift); break;
+                    default: break;
+                }
+            }
+        }
+    }
 }
