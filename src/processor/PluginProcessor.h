@@ -133,6 +133,9 @@ public:
     juce::AbstractFifo snapshotFifo { snapshotQueueSize };
     std::array<int, snapshotQueueSize> snapshotQueue {};
 
+    // True when a record accepts the id (for tests and tools).
+    bool isRoutedParameter (const juce::String& id) const { return routes.find (id) != routes.end(); }
+
     // Engine-prepare count, for tests of the re-prepare rule.
     std::atomic<int> enginePrepareCount { 0 };
 
