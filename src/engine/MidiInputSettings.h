@@ -3,8 +3,10 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cmath>
 
-// The MIDI input switches: transpose by keys, trigger on and trigger mode.
+// The MIDI input switches: transpose by keys, trigger on and trigger mode, and
+// the chainer-snapshot-by-keys switch that the state load and the editor set.
 struct MidiInputSettings
 {
     std::atomic<bool> transposeByMidi { false };
@@ -21,11 +23,14 @@ struct MidiInputSettings
 
     void setParameterAt (int position, float v) noexcept
     {
+        if (! std::isfinite (v))
+            return;
+
         switch (position)
         {
             case 0: transposeByMidi.exchange (v > 0.0f); break;
             case 1: triggerOn.exchange (v > 0.0f); break;
-            case 2: triggerMode.exchange ((int) v); break;
+            case 2: triggerMode.exchange (v >= 1.0f ? 1 : 0); break;
             default: break;
         }
     }
