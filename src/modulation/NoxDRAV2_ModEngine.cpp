@@ -1,0 +1,209 @@
+#include "modulation/NoxDRAV2_ModEngine.h"
+
+#include "modulation/LfoParams.h"
+#include "modulation/ModMatrixRow.h"
+#include "modulation/MpeEnvParams.h"
+#include "modulation/NoxMod2_LfoEngine.h"
+#include "modulation/PallikParams.h"
+#include "modulation/ProbLfoParams.h"
+#include "modulation/SahParams.h"
+
+namespace
+{
+// Stands in for an engine kind that is not built yet: renders silence.
+class NoxMod2_SilentEngine final : public NoxMod2_EngineBase
+{
+public:
+    NoxMod2_SilentEngine() { buildWaveTables(); }
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override { processSpec = spec; }
+    void buildWaveTables() override {}
+
+    void renderBlock (juce::dsp::AudioBlock<float> block, ModDisplayValues&, OnePoleSmoother& smoother, bool smoothingOn,
+                      float, bool, int, bool, int numSamples) override
+    {
+        auto out = block.getSubBlock (0, (size_t) juce::jmax (0, numSamples));
+        out.clear();
+        if (smoothingOn)
+            smoother.process (out);
+    }
+};
+} // namespace
+
+NoxDRAV2_ModEngine::NoxDRAV2_ModEngine (ModSlotParams& slots,
+                                        std::array<LfoParams, 4>& lfo,
+                                        std::array<ProbLfoParams, 4>& probLfo,
+                                        std::array<PallikParams, 4>& pallik,
+                                        std::array<MpeEnvParams, 4>& mpeEnv,
+                                        std::array<SahParams, 4>& sah)
+    : slotParams (slots),
+      lfoParams (lfo),
+      probLfoParams (probLfo),
+      pallikParams (pallik),
+      mpeEnvParams (mpeEnv),
+      sahParams (sah)
+{
+    createEngines();
+}
+
+NoxDRAV2_ModEngine::~NoxDRAV2_ModEngine() = default;
+
+void NoxDRAV2_ModEngine::createEngines()
+{
+    for (int i = 0; i < numUnits; ++i)
+    {
+        const auto u = (size_t) i;
+        auto& unitEngines = units[u];
+        unitEngines[lfoKind] = std::make_unique<NoxMod2_LfoEngine> (i, lfoParams[u]);
+        unitEngines[probLfoKind] = std::make_unique<NoxMod2_SilentEngine>();       // probLfoParams[u]
+        unitEngines[stepLfoKind] = std::make_unique<NoxMod2_SilentEngine>();       // pallikParams[u]
+        unitEngines[envelopeKind] = std::make_unique<NoxMod2_SilentEngine>();      // mpeEnvParams[u]
+        unitEngines[sampleAndHoldKind] = std::make_unique<NoxMod2_SilentEngine>(); // sahParams[u]
+    }
+}
+
+void NoxDRAV2_ModEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    processSpec = spec;
+    for (int u = 0; u < numUnits; ++u)
+    {
+        for (auto& engine : units[(size_t) u])
+            engine->prepare (spec);
+        smoothers[(size_t) u].prepare (spec.sampleRate);
+    }
+}
+
+void NoxDRAV2_ModEngine::reset()
+{
+    for (auto& unitEngines : units)
+        unitEngines[stepLfoKind]->reset();
+}
+
+void NoxDRAV2_ModEngine::resetLfos()
+{
+    for (auto& unitEngines : units)
+    {
+        unitEngines[lfoKind]->reset();
+        unitEngines[probLfoKind]->reset();
+    }
+}
+
+void NoxDRAV2_ModEngine::setBpmAll (float newBpm)
+{
+    for (auto& unitEngines : units)
+        for (auto& engine : unitEngines)
+            engine->setBpm (newBpm);
+}
+
+void NoxDRAV2_ModEngine::renderSlots (const juce::dsp::AudioBlock<float>& controlBuffer,
+                                      ModDisplayValues* displayValues,
+                                      float ppqPosition,
+                                      bool playing,
+                                      int loopRestartSample,
+                                      bool loopEndPending,
+                                      int numSamples)
+{
+    const int n = juce::jlimit (0, (int) controlBuffer.getNumSamples(), numSamples);
+    const int channels = juce::jmin (numUnits, (int) controlBuffer.getNumChannels());
+    auto* display = displayValues != nullptr ? displayValues : unpublishedDisplay.data();
+
+    for (int i = 0; i < channels; ++i)
+    {
+        auto& slot = slotParams.slots[(size_t) i];
+
+        if (slot.engineChanged.load (std::memory_order_relaxed))
+        {
+            smoothers[(size_t) i].clear();
+            slot.engineChanged.exchange (false);
+        }
+
+        const int kind = juce::jlimit (0, numKinds - 1, slot.engine.load (std::memory_order_relaxed));
+        auto block = controlBuffer.getSingleChannelBlock ((size_t) i).getSubBlock (0, (size_t) n);
+
+        units[(size_t) i][(size_t) kind]->renderBlock (block,
+                                                       display[i],
+                                                       smoothers[(size_t) i],
+                                                       slot.smoothingOn.load (std::memory_order_relaxed),
+                                                       ppqPosition,
+                                                       playing,
+                                                       loopRestartSample,
+                                                       loopEndPending,
+                                                       n);
+    }
+}
+
+void NoxDRAV2_ModEngine::buildRoutingLists (const std::array<ModMatrixRow, 8>& rows,
+                                            std::array<ModRoutingList, 8>& blockLists,
+                                            ModRoutingList& globalList,
+                                            ModRoutingList& pitchBendList,
+                                            ModRoutingList& controllerList) noexcept
+{
+    for (const auto& r : rows)
+    {
+        const int routingClass = r.routingClass.load (std::memory_order_relaxed);
+        if (routingClass == modRoutingNone)
+            continue;
+
+        ModRouting entry;
+        entry.row = r.row.load (std::memory_order_relaxed);
+        entry.source = r.source.load (std::memory_order_relaxed);
+        entry.target = r.kind.load (std::memory_order_relaxed);
+        entry.depth = r.depth.load (std::memory_order_relaxed);
+        entry.minimum = r.minimum.load (std::memory_order_relaxed);
+        entry.range = r.range.load (std::memory_order_relaxed);
+
+        // A row seen half-updated may carry a source outside 1..4 for one block;
+        // it must never address a control channel that does not exist.
+        if (entry.source < 1 || entry.source > numUnits)
+            continue;
+
+        // Likewise a kind that does not belong to the row's class is skipped.
+        const bool blockKind = entry.target >= modTargetPitch && entry.target <= modTargetStepPos;
+        if (routingClass <= modRoutingAllBlocks && ! blockKind)
+            continue;
+        if (routingClass == modRoutingGlobal && entry.target != modTargetGlobalOct && entry.target != modTargetTranspose)
+            continue;
+
+        if (routingClass >= 0 && routingClass < numBlocks)
+        {
+            blockLists[(size_t) routingClass].add (entry);
+        }
+        else if (routingClass == modRoutingAllBlocks)
+        {
+            for (auto& list : blockLists)
+                list.add (entry);
+        }
+        else if (routingClass == modRoutingGlobal)
+        {
+            globalList.add (entry);
+        }
+        else if (routingClass == modRoutingPitchOrWheel)
+        {
+            if (entry.target == modTargetModWheel)
+            {
+                entry.target = 1;
+                controllerList.add (entry);
+            }
+            else if (entry.target == modTargetPitchBend)
+            {
+                pitchBendList.add (entry);
+            }
+        }
+        else if (routingClass == modRoutingController)
+        {
+            const int cc = r.ccNumber.load (std::memory_order_relaxed);
+            if (cc >= 0 && cc <= 127)
+            {
+                entry.target = cc;
+                controllerList.add (entry);
+            }
+        }
+    }
+}
+
+void NoxDRAV2_ModEngine::setRandomSeed (juce::int64 seed)
+{
+    for (int u = 0; u < numUnits; ++u)
+        for (int k = 0; k < numKinds; ++k)
+            units[(size_t) u][(size_t) k]->setRandomSeed (seed + u * numKinds + k);
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "modulation/CurveShapeFactory.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+struct ModDisplayValues;
+
+// A wave lookup table: one curve shape sampled at 128 points over [0, 1].
+using NoxMod2_WaveTable = juce::dsp::LookupTableTransform<float>;
+
+//==============================================================================
+// Single-precision phase generator with a 10 ms linear frequency glide.
+// Phases are in [0, 1). The owning engine sizes `phaseBuffer` in its prepare
+// (one or two channels) through allocate().
+class ModulatorPhasor
+{
+public:
+    ModulatorPhasor();
+
+    // Sizes the phase buffer; call from the owning engine's prepare.
+    void allocate (int numChannels, int maximumBlockSize);
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    void setFrequency (float hz) noexcept;
+    void setBpm (float newBpm) noexcept;
+
+    // Writes n phases into phaseBuffer and advances the phase. Returns true when
+    // the phase wrapped inside the block (it ends lower than it started).
+    bool generate (int n) noexcept;
+
+    // Sets the phase from a host position in quarter notes, using the target
+    // (not the gliding) frequency.
+    void syncToPosition (float ppq) noexcept;
+
+    float getTargetFrequency() const noexcept { return frequency.getTargetValue(); }
+    float getCurrentFrequency() const noexcept { return frequency.getCurrentValue(); }
+    bool isGliding() const noexcept { return frequency.isSmoothing(); }
+    int getGlideLength() const noexcept { return glideLength; }
+
+    const float* getPhases (int channel = 0) const noexcept { return phaseBuffer.getReadPointer (channel); }
+    float* getPhasesForWriting (int channel = 0) noexcept { return phaseBuffer.getWritePointer (channel); }
+
+    bool synced = false;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> frequency;
+    float sampleRate = 48000.0f;
+    float inverseSampleRate = 1.0f / 48000.0f;
+    float samplesPerBeat = 24000.0f;
+    float bpm = 120.0f;
+    float phase = 0.0f;
+    float phaseOffset = 0.0f;
+    juce::AudioBuffer<float> phaseBuffer;
+
+private:
+    int glideLength = 0;
+};
+
+//==============================================================================
+// The 10 Hz output smoother of a modulator unit: a first-order
+// topology-preserving low-pass.
+class OnePoleSmoother
+{
+public:
+    void prepare (double newSampleRate) noexcept;
+
+    // Filters every channel of the block in place (channel c uses state[c]).
+    void process (juce::dsp::AudioBlock<float> block) noexcept;
+
+    void clear() noexcept { state[0] = state[1] = 0.0f; }
+
+    float sampleRate = 1000.0f;
+    float inverseSampleRate = 0.0f;
+    float state[2] { 0.0f, 0.0f };
+    float coefficient = 0.0f;
+    float cutoff = 10.0f;
+};
+
+//==============================================================================
+// Base of the five modulator engine kinds. The AudioProcessor part is never
+// hosted; the modulation engine drives the engine through reset() and the
+// operations below, all on the audio side.
+class NoxMod2_EngineBase : public juce::AudioProcessor
+{
+public:
+    NoxMod2_EngineBase();
+    ~NoxMod2_EngineBase() override;
+
+    // Store the specification, size buffers, prepare the phasors and compute
+    // the display publish interval.
+    virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
+
+    // Render one block of the unit's control signal into `block` (one channel,
+    // numSamples long; every sample is overwritten).
+    //   loopRestartSample: sample at which the host loop jumps back in this
+    //                      block, -1 when it does not.
+    //   loopEndPending:    the host loop end is near and a wrap is expected.
+    virtual void renderBlock (juce::dsp::AudioBlock<float> block,
+                              ModDisplayValues& displayValues,
+                              OnePoleSmoother& smoother,
+                              bool smoothingOn,
+                              float ppqPosition,
+                              bool playing,
+                              int loopRestartSample,
+                              bool loopEndPending,
+                              int numSamples);
+
+    // Fill the engine's wave tables; each engine's constructor calls it once, last.
+    virtual void buildWaveTables() = 0;
+
+    // Engine-local parameter hook; the system delivers values through the
+    // processor-owned records and never calls it.
+    virtual void parameterChanged (const juce::String& parameterId, float value);
+
+    virtual void setBpm (float newBpm);
+    virtual void syncToPosition (float ppqPosition);
+
+    // Test seam: makes every random source of the engine deterministic. Engines
+    // with further generators override it (and call the base).
+    virtual void setRandomSeed (juce::int64 seed);
+
+    // Normalised sync value (27 note values, 16 bars .. 1/64) to Hz.
+    static float syncRateToHz (float x, float bpm) noexcept;
+    // Logarithmic free rate: exp(ln lo + (ln hi - ln lo) * x).
+    static float freeRateToHz (float lo, float hi, float x) noexcept;
+
+    // Reads a table at phase x in [0, 1) without range checks.
+    static float lookUp (const NoxMod2_WaveTable& table, float x) noexcept { return table.processSampleUnchecked (x); }
+
+    void reset() override {}
+
+    juce::dsp::ProcessSpec processSpec { 10000.0, 10, 2 };
+    std::atomic<bool> displayUpdateDue { false };
+    juce::Random random;
+    juce::SharedResourcePointer<CurveShapeFactory> shapes;
+
+    // The framework's processor operations, unused.
+    const juce::String getName() const override { return {}; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+protected:
+    // Builds `table` from curve shape `shapeIndex` over [0, 1] with 128 points.
+    void initWaveTable (NoxMod2_WaveTable& table, int shapeIndex);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_EngineBase)
+};

@@ -1,0 +1,208 @@
+#include "modulation/NoxMod2_LfoEngine.h"
+
+#include "modulation/LfoParams.h"
+#include "modulation/ModSlotParams.h"
+
+#include <cmath>
+
+namespace
+{
+float fastTanh (float x) { return juce::dsp::FastMathApproximations::tanh (x); }
+} // namespace
+
+NoxMod2_LfoEngine::NoxMod2_LfoEngine (int unitIndex, LfoParams& lfoParams)
+    : unit (unitIndex), params (lfoParams)
+{
+    jitterRandom.setSeedRandomly();
+    buildWaveTables();
+}
+
+NoxMod2_LfoEngine::~NoxMod2_LfoEngine() = default;
+
+void NoxMod2_LfoEngine::buildWaveTables()
+{
+    for (size_t w = 0; w < waveTables.size(); ++w)
+        initWaveTable (waveTables[w], waveShapes[w]);
+    saturator.functionToUse = fastTanh;
+}
+
+void NoxMod2_LfoEngine::setRandomSeed (juce::int64 seed)
+{
+    NoxMod2_EngineBase::setRandomSeed (seed);
+    jitterRandom.setSeed (seed ^ 0x5a5a5a5a5a5aLL);
+}
+
+void NoxMod2_LfoEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    processSpec = spec;
+    publishInterval = (int) (spec.sampleRate * 0.001 * 13.9);
+
+    const auto maxBlock = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
+    mainPhasor.allocate (2, maxBlock);
+    jitterBuffer.setSize (1, maxBlock, false, true, false);
+    jitterBuffer.clear();
+    jitterPhasor.allocate (1, maxBlock);
+
+    // The jitter generator keeps the seed it got at construction (or from the
+    // test seam), so a prepare does not change the sequence it draws.
+    jitterPhasor.prepare (spec);
+    mainPhasor.prepare (spec);
+    updateRate();
+    reset();
+}
+
+void NoxMod2_LfoEngine::reset()
+{
+    previousPhase = 1.0f;
+    mainPhasor.phase = 0.0f;
+}
+
+void NoxMod2_LfoEngine::setBpm (float newBpm)
+{
+    mainPhasor.setBpm (newBpm >= 10.0f ? newBpm : 10.0f);
+
+    // A synced rate follows the tempo at once, so the LFO stays on the beat
+    // after a tempo change.
+    if (mainPhasor.synced || params.rateSync.load (std::memory_order_relaxed))
+        updateRate();
+}
+
+void NoxMod2_LfoEngine::syncToPosition (float ppqPosition)
+{
+    if (mainPhasor.synced)
+        mainPhasor.syncToPosition (ppqPosition);
+}
+
+void NoxMod2_LfoEngine::updateRate() noexcept
+{
+    const float rate = params.rate.load (std::memory_order_relaxed);
+    mainPhasor.synced = params.rateSync.load (std::memory_order_relaxed);
+
+    const float hz = mainPhasor.synced ? std::abs (syncRateToHz (rate, mainPhasor.bpm) * 1.0001f)
+                                       : std::abs (freeRateToHz (0.01f, 20.0f, rate));
+    mainPhasor.setFrequency (std::isfinite (hz) ? hz : 0.0f);
+}
+
+void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
+                                     ModDisplayValues& displayValues,
+                                     OnePoleSmoother& smoother,
+                                     bool smoothingOn,
+                                     float ppqPosition,
+                                     bool playing,
+                                     int,
+                                     bool,
+                                     int numSamples)
+{
+    const int requested = juce::jlimit (0, (int) block.getNumSamples(), numSamples);
+    // A block longer than prepared is rendered up to the prepared length and
+    // held from there; the processor re-prepares before such blocks.
+    const int n = juce::jmin (requested, mainPhasor.phaseBuffer.getNumSamples());
+
+    if (playing)
+        syncToPosition (ppqPosition);
+
+    const float phaseParam = params.phaseParam.load (std::memory_order_relaxed);
+    if (phaseParam != mainPhasor.phaseOffset)
+        mainPhasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, phaseParam);
+
+    mainPhasor.generate (n);
+
+    if (params.rateChanged.load (std::memory_order_relaxed))
+    {
+        updateRate();
+        params.rateChanged.exchange (false);
+    }
+
+    if (n <= 0)
+        return;
+
+    auto* out = block.getChannelPointer (0);
+    const auto* phases = mainPhasor.getPhases (0);
+    const int wave = juce::jlimit (0, randomWave, params.wave.load (std::memory_order_relaxed));
+
+    if (wave < randomWave)
+    {
+        const auto& table = waveTables[(size_t) wave];
+        for (int i = 0; i < n; ++i)
+            out[i] = lookUp (table, phases[i]);
+    }
+    else
+    {
+        const float p = mainPhasor.phase;
+        if (p < previousPhase)
+        {
+            const float t = random.nextFloat();
+            juce::FloatVectorOperations::fill (out, t, n);
+
+            // Samples since the wrap keep the previous level.
+            const float increment = mainPhasor.inverseSampleRate * mainPhasor.getTargetFrequency();
+            const float sinceWrap = increment > 0.0f ? p / increment : (float) n;
+            const int u = std::isfinite (sinceWrap) ? (int) juce::jlimit (0.0f, (float) (n - 1), sinceWrap) : n - 1;
+            juce::FloatVectorOperations::fill (out, heldValue, u);
+            heldValue = t;
+        }
+        else
+        {
+            juce::FloatVectorOperations::fill (out, heldValue, n);
+        }
+        previousPhase = p;
+    }
+
+    if (params.invert.load (std::memory_order_relaxed))
+        for (int i = 0; i < n; ++i)
+            out[i] = 1.0f - out[i];
+
+    const float jitter = params.jitter.load (std::memory_order_relaxed);
+    if (jitter > 0.0f)
+    {
+        const float amount = jitter * jitter * 100.0f;
+        jitterPhasor.setFrequency (std::abs (amount));
+        jitterGain = amount * 0.0066666f;
+
+        jitterPhasor.generate (n);
+        if (jitterPhasor.phase < jitterLastPhase)
+        {
+            jitterPrevious = jitterTarget;
+            jitterTarget = (jitterRandom.nextFloat() - 0.5f) * 2.0f;
+        }
+
+        const auto* q = jitterPhasor.getPhases (0);
+        auto* j = jitterBuffer.getWritePointer (0);
+        for (int i = 0; i < n; ++i)
+        {
+            const float v = (jitterTarget - jitterPrevious) * q[i] + jitterPrevious;
+            j[i] = std::isnan (v) ? 0.0f : v;
+        }
+        juce::FloatVectorOperations::multiply (j, jitterGain, n);
+
+        jitterLastPhase = jitterPhasor.phase;
+        juce::FloatVectorOperations::add (out, j, n);
+    }
+
+    if (params.square.load (std::memory_order_relaxed))
+        juce::FloatVectorOperations::multiply (out, out, n);
+
+    if (params.saturate.load (std::memory_order_relaxed))
+        for (int i = 0; i < n; ++i)
+            out[i] = saturator.processSample (out[i] * 2.0f);
+
+    const float offset = params.offset.load (std::memory_order_relaxed);
+    if (offset != 0.0f)
+        juce::FloatVectorOperations::add (out, offset, n);
+
+    juce::FloatVectorOperations::clip (out, out, 0.0f, 1.0f, n);
+
+    if (requested > n)
+        juce::FloatVectorOperations::fill (out + n, out[n - 1], requested - n);
+
+    if (smoothingOn)
+        smoother.process (block.getSubBlock (0, (size_t) requested));
+
+    const int c = publishCountdown;
+    publishCountdown = c - requested;
+    if (publishCountdown > 0)
+        return;
+
+    displayValues.level.publish (out[juce::jlimit (0, requested - 1, c)] - random.nextFloat() * 0.00001f);
+    publishCountdown = publishInterval;
+}
