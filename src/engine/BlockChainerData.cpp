@@ -1,5 +1,9 @@
 #include "engine/BlockChainerData.h"
 
+#include "engine/StateText.h"
+
+#include <cmath>
+
 void BlockChainerData::buildStateTree()
 {
     acceptedIds.clear();
@@ -42,25 +46,29 @@ bool BlockChainerData::setParameter (const juce::String& id, float value)
 
 void BlockChainerData::setParameterAt (int position, float value) noexcept
 {
-    const int v = (int) value;
+    if (! std::isfinite (value))
+        return;
+    // Each field is kept inside its parameter's range: the chainer player uses
+    // them as table indices and as the divisor of its step counter.
+    const auto clampedInt = [value] (int hi) { return (int) juce::jlimit (0.0f, (float) hi, value); };
     auto& snap = current();
     if (position == 0)
         onOff.store (value > 0.0f, std::memory_order_relaxed);
     else if (position >= 1 && position <= 64)
-        snap.stepBlock[(size_t) (position - 1)].store (v, std::memory_order_relaxed);
+        snap.stepBlock[(size_t) (position - 1)].store (clampedInt (10), std::memory_order_relaxed);
     else if (position >= 65 && position <= 128)
-        snap.stepSnapshot[(size_t) (position - 65)].store (v, std::memory_order_relaxed);
+        snap.stepSnapshot[(size_t) (position - 65)].store (clampedInt (8), std::memory_order_relaxed);
     else if (position == 129)
-        snap.direction.store (v, std::memory_order_relaxed);
+        snap.direction.store (clampedInt (5), std::memory_order_relaxed);
     else if (position == 130)
-        snap.sizeMinus1.store (v, std::memory_order_relaxed);
+        snap.sizeMinus1.store (clampedInt (63), std::memory_order_relaxed);
     else if (position == 131)
     {
-        snap.speed.store (v, std::memory_order_relaxed);
+        snap.speed.store (clampedInt (6), std::memory_order_relaxed);
         speedChanged.exchange (true);
     }
     else if (position == 132)
-        currentSnapshot.store (v, std::memory_order_relaxed);
+        currentSnapshot.store (clampedInt (numSnapshots - 1), std::memory_order_relaxed);
 }
 
 juce::ValueTree BlockChainerData::saveState()
@@ -90,7 +98,7 @@ void BlockChainerData::loadState (const juce::ValueTree& tree)
     // Values are clamped to their parameter ranges: the chainer player uses them
     // as table indices and divisors.
     auto readInt = [] (const juce::ValueTree& t, const juce::Identifier& key, int lo, int hi) {
-        return juce::jlimit (lo, hi, t.getProperty (key).toString().getIntValue());
+        return nox::statetext::parseIntClamped (t.getProperty (key).toString(), lo, hi);
     };
     for (int i = 0; i < numSnapshots; ++i)
     {
