@@ -57,6 +57,5 @@ bool MidiRecData::getFinishedTake (juce::MidiMessageSequence& take)
         const auto& e = finished->events[(size_t) i];
         take.addEvent (juce::MidiMessage (e.bytes, (int) e.size, e.tick));
     }
-    take.updateMatchedPairs();
     return true;
 }
