@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 
 // Per modulator unit: the active engine and the output smoothing.
 struct ModSlotParams
@@ -38,7 +39,8 @@ struct ModSlotParams
         if (position >= 0 && position < numUnits)
         {
             auto& s = slots[(size_t) position];
-            s.engine.exchange ((int) v);
+            // Engine index 0..4; anything else would select an engine that does not exist.
+            s.engine.exchange (std::isfinite (v) ? (int) juce::jlimit (0.0f, 4.0f, v) : 0);
             s.engineChanged.exchange (true);
         }
         else if (position >= numUnits && position < 2 * numUnits)

@@ -127,7 +127,9 @@ TEST (LfoEngine, FreeAndSyncedFrequencies)
         rig.settle();
         EXPECT_NEAR (rig.engine.getMainPhasor().getTargetFrequency(), c.hz, c.hz * 1.0e-5);
         if (c.hz > 0.1)
+        {
             EXPECT_NEAR (measuredHz (rig.engine.getMainPhasor(), rig.block, rig.rate), c.hz, c.hz * 2.0e-3);
+        }
     }
 }
 
