@@ -223,3 +223,23 @@ TEST (ModEngine, HostileSlotValuesAndShortBuffersAreSafe)
     rig.engine->renderSlots (juce::dsp::AudioBlock<float> (rig.control), rig.display.data(), 0.0f, true, -1, false, 0);
     SUCCEED();
 }
+
+TEST (ModSlotParams, IdsAndStoredValues)
+{
+    ModSlotParams p;
+    p.buildParameterIdList();
+    EXPECT_EQ (p.parameterIds, juce::StringArray ({ "mod1_activeeng", "mod2_activeeng", "mod3_activeeng", "mod4_activeeng",
+                                                    "mod1_smth", "mod2_smth", "mod3_smth", "mod4_smth" }));
+    const struct { float value; int engine; } engines[] = { { 2.9f, 2 }, { 4.0f, 4 }, { 9.0f, 4 }, { -1.0f, 0 }, { std::nanf (""), 0 } };
+    for (const auto& e : engines)
+    {
+        p.slots[3].engineChanged = false;
+        p.setParameterAt (3, e.value);
+        EXPECT_EQ (p.slots[3].engine.load(), e.engine) << e.value;
+        EXPECT_TRUE (p.slots[3].engineChanged.load());
+    }
+    p.setParameterAt (5, 0.2f);
+    EXPECT_TRUE (p.slots[1].smoothingOn.load());
+    p.setParameterAt (5, 0.0f);
+    EXPECT_FALSE (p.slots[1].smoothingOn.load());
+}
