@@ -10,3 +10,7 @@ set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH /usr/lib/i386-linux-gnu)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 set(JUCE_TARGET_ARCHITECTURE i386)
+# The 32-bit test processes run with the i686 personality, so `uname -m`
+# inside them names the 32-bit machine (JUCE's VST3 host picks the bundle's
+# Contents/<machine>-linux folder by it). ctest and test discovery go through it.
+set(CMAKE_CROSSCOMPILING_EMULATOR setarch i686)

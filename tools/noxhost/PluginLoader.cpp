@@ -1,0 +1,106 @@
+#include "PluginLoader.h"
+
+#include <filesystem>
+
+namespace noxhost
+{
+juce::File resolveBundlePath (const juce::String& path)
+{
+    if (path.isEmpty())
+        throw UsageError ("no bundle given");
+
+    auto p = std::filesystem::path (path.toStdString());
+    if (p.is_relative())
+        p = std::filesystem::path (juce::File::getCurrentWorkingDirectory().getFullPathName().toStdString()) / p;
+    auto normal = p.lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return juce::File (juce::String (normal));
+}
+
+LoadedPlugin::LoadedPlugin (const juce::String& bundlePath, double sampleRate, int blockSize)
+{
+    const auto bundle = resolveBundlePath (bundlePath);
+    if (! bundle.exists())
+        throw HostError ("bundle not found: " + bundle.getFullPathName().toStdString());
+    if (! bundle.isDirectory() || ! bundle.hasFileExtension (".vst3"))
+        throw HostError ("not a VST3 bundle (a folder ending in .vst3): " + bundle.getFullPathName().toStdString());
+
+    auto* format = new juce::VST3PluginFormat();
+    formatManager.addFormat (format);
+
+    juce::OwnedArray<juce::PluginDescription> types;
+    format->findAllTypesForFile (types, bundle.getFullPathName());
+    if (types.isEmpty())
+        throw HostError ("the bundle's module did not load or holds no plug-in: " + bundle.getFullPathName().toStdString()
+                         + " (JUCE looks for Contents/<machine>-linux/ matching this host's architecture)");
+
+    description = *types.getFirst();
+
+    juce::String error;
+    instance = formatManager.createPluginInstance (description, sampleRate, blockSize, error);
+    if (instance == nullptr)
+        throw HostError ("the plug-in could not be created: " + error.toStdString());
+}
+
+LoadedPlugin::~LoadedPlugin()
+{
+    if (instance != nullptr)
+        instance->releaseResources();
+    instance.reset();
+}
+
+bool LoadedPlugin::isWrapperParameter (const juce::AudioProcessorParameter& p) const
+{
+    if (&p == instance->getBypassParameter())
+        return true;
+    return p.getName (64).startsWith ("MIDI CC ");
+}
+
+void LoadedPlugin::loadState (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.existsAsFile() || ! file.loadFileAsData (data) || data.getSize() == 0)
+        throw HostError ("cannot read state file: " + file.getFullPathName().toStdString());
+
+    // The host's own state form is JUCE's binary XML; refuse anything else
+    // rather than handing the plug-in random bytes.
+    if (juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize()) == nullptr)
+        throw HostError ("not a noxhost state file: " + file.getFullPathName().toStdString());
+
+    instance->setStateInformation (data.getData(), (int) data.getSize());
+}
+
+void LoadedPlugin::saveState (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    instance->getStateInformation (data);
+    if (data.getSize() == 0)
+        throw HostError ("the plug-in returned an empty state");
+    if (! file.replaceWithData (data.getData(), data.getSize()))
+        throw HostError ("cannot write state file: " + file.getFullPathName().toStdString());
+}
+
+void LoadedPlugin::applyAssignment (const juce::String& assignment)
+{
+    const auto indexText = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto valueText = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
+    if (! assignment.contains ("=") || indexText.isEmpty() || valueText.isEmpty()
+        || ! indexText.containsOnly ("0123456789"))
+        throw UsageError ("expected index=value, got \"" + assignment.toStdString() + "\"");
+
+    const auto& params = instance->getParameters();
+    const auto index = indexText.getIntValue();
+    if (index < 0 || index >= params.size())
+        throw UsageError ("no parameter with index " + indexText.toStdString());
+
+    const auto value = valueText.getDoubleValue();
+    if (! std::isfinite (value) || ! valueText.containsOnly ("0123456789.-+eE"))
+        throw UsageError ("not a number: \"" + valueText.toStdString() + "\"");
+
+    auto* param = params[index];
+    param->beginChangeGesture();
+    param->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, param->getValueForText (valueText)));
+    param->endChangeGesture();
+}
+} // namespace noxhost
