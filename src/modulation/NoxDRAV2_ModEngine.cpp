@@ -4,31 +4,13 @@
 #include "modulation/ModMatrixRow.h"
 #include "modulation/MpeEnvParams.h"
 #include "modulation/NoxMod2_LfoEngine.h"
+#include "modulation/NoxMod2_MpeEngine.h"
+#include "modulation/NoxMod2_PallikEngine.h"
+#include "modulation/NoxMod2_ProbLfoEngine.h"
+#include "modulation/NoxMod2_SahEngine.h"
 #include "modulation/PallikParams.h"
 #include "modulation/ProbLfoParams.h"
 #include "modulation/SahParams.h"
-
-namespace
-{
-// Stands in for an engine kind that is not built yet: renders silence.
-class NoxMod2_SilentEngine final : public NoxMod2_EngineBase
-{
-public:
-    NoxMod2_SilentEngine() { buildWaveTables(); }
-
-    void prepare (const juce::dsp::ProcessSpec& spec) override { processSpec = spec; }
-    void buildWaveTables() override {}
-
-    void renderBlock (juce::dsp::AudioBlock<float> block, ModDisplayValues&, OnePoleSmoother& smoother, bool smoothingOn,
-                      float, bool, int, bool, int numSamples) override
-    {
-        auto out = block.getSubBlock (0, (size_t) juce::jmax (0, numSamples));
-        out.clear();
-        if (smoothingOn)
-            smoother.process (out);
-    }
-};
-} // namespace
 
 NoxDRAV2_ModEngine::NoxDRAV2_ModEngine (ModSlotParams& slots,
                                         std::array<LfoParams, 4>& lfo,
@@ -55,10 +37,10 @@ void NoxDRAV2_ModEngine::createEngines()
         const auto u = (size_t) i;
         auto& unitEngines = units[u];
         unitEngines[lfoKind] = std::make_unique<NoxMod2_LfoEngine> (i, lfoParams[u]);
-        unitEngines[probLfoKind] = std::make_unique<NoxMod2_SilentEngine>();       // probLfoParams[u]
-        unitEngines[stepLfoKind] = std::make_unique<NoxMod2_SilentEngine>();       // pallikParams[u]
-        unitEngines[envelopeKind] = std::make_unique<NoxMod2_SilentEngine>();      // mpeEnvParams[u]
-        unitEngines[sampleAndHoldKind] = std::make_unique<NoxMod2_SilentEngine>(); // sahParams[u]
+        unitEngines[probLfoKind] = std::make_unique<NoxMod2_ProbLfoEngine> (i, probLfoParams[u]);
+        unitEngines[stepLfoKind] = std::make_unique<NoxMod2_PallikEngine> (i, pallikParams[u]);
+        unitEngines[envelopeKind] = std::make_unique<NoxMod2_MpeEngine> (i, mpeEnvParams[u]);
+        unitEngines[sampleAndHoldKind] = std::make_unique<NoxMod2_SahEngine> (i, sahParams[u]);
     }
 }
 

@@ -1,0 +1,115 @@
+#include "modulation/NoxMod2_MpeEngine.h"
+
+#include "modulation/ModSlotParams.h"
+
+#include <cmath>
+
+NoxMod2_MpeEngine::NoxMod2_MpeEngine (int unit, MpeEnvParams& p)
+    : unitIndex (unit), params (p)
+{
+    buildWaveTables();
+    startTimer (displayIntervalMs);
+}
+
+NoxMod2_MpeEngine::~NoxMod2_MpeEngine()
+{
+    stopTimer();
+}
+
+void NoxMod2_MpeEngine::buildWaveTables()
+{
+    // No wave tables: the drawn table plays instead. Until one arrives the
+    // engine plays silence.
+    playbackTable.fill (0.0f);
+    tableScale = (float) (tableSize - 1);
+    playbackTable[(size_t) tableSize] = playbackTable[(size_t) tableSize - 1];
+    tableCopy.fill (0.0f);
+    updateRate();
+}
+
+void NoxMod2_MpeEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    processSpec = spec;
+    phasor.prepare (spec);
+    phasor.allocate (2, (int) spec.maximumBlockSize);
+    phasor.phase = 0.0f;
+    updateRate();
+}
+
+void NoxMod2_MpeEngine::setBpm (float newBpm)
+{
+    const float tempo = newBpm > 0.0f ? juce::jmax (newBpm, 10.0f) : 120.0f;
+    phasor.setBpm (tempo);
+    if (phasor.synced)
+        updateRate();
+}
+
+void NoxMod2_MpeEngine::syncToPosition (float ppqPosition)
+{
+    if (phasor.synced)
+        phasor.syncToPosition (ppqPosition);
+}
+
+void NoxMod2_MpeEngine::timerCallback()
+{
+    displayUpdateDue.store (true);
+}
+
+void NoxMod2_MpeEngine::updateRate() noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    phasor.synced = params.syncOn.load (relaxed);
+
+    // The sync value counts note lengths up from 1/64, the sync table down
+    // from 16 bars, hence 1 - value.
+    const float hz = phasor.synced ? std::abs (syncRateToHz (1.0f - params.syncRate.load (relaxed), phasor.bpm) * 1.0001f)
+                                   : std::abs (freeRateToHz (0.01f, 10.0f, params.freeRate.load (relaxed)));
+    phasor.setFrequency (hz);
+}
+
+void NoxMod2_MpeEngine::renderBlock (juce::dsp::AudioBlock<float> block,
+                                     ModDisplayValues& displayValues,
+                                     OnePoleSmoother& smoother,
+                                     bool smoothingOn,
+                                     float ppqPosition,
+                                     bool playing,
+                                     int,
+                                     bool,
+                                     int numSamples)
+{
+    const int n = juce::jmin (numSamples, (int) block.getNumSamples(), phasor.phaseBuffer.getNumSamples());
+    if (n <= 0 || block.getNumChannels() == 0)
+        return;
+
+    // A waiting table is taken when the lock is free, else in a later block.
+    if (params.takeTable (tableCopy))
+    {
+        std::copy (tableCopy.begin(), tableCopy.end(), playbackTable.begin());
+        playbackTable[(size_t) tableSize] = tableCopy[0];
+    }
+
+    if (playing)
+        syncToPosition (ppqPosition);
+
+    if (params.rateChanged.exchange (false, std::memory_order_relaxed))
+        updateRate();
+
+    phasor.generate (n);
+    const float* phases = phasor.getPhases();
+    auto* out = block.getChannelPointer (0);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float p = phases[i] * tableScale;
+        const int k = juce::jlimit (0, tableSize - 1, (int) p);
+        const float a = playbackTable[(size_t) k];
+        const float b = playbackTable[(size_t) k + 1];
+        out[i] = a + (b - a) * (p - (float) k);
+    }
+
+    if (smoothingOn)
+        smoother.process (block.getSubBlock (0, (size_t) n));
+
+    if (displayUpdateDue.exchange (false))
+        displayValues.position.publish (phases[0]);
+}

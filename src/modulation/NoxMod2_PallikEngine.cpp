@@ -1,0 +1,283 @@
+#include "modulation/NoxMod2_PallikEngine.h"
+
+#include "modulation/ModSlotParams.h"
+#include "modulation/PallikParams.h"
+
+#include <cmath>
+
+namespace
+{
+using NoteValue = NoxMod2_PallikEngine::NoteValue;
+
+std::array<NoteValue, 25> makeSpeedTable()
+{
+    // Groups of three from 1/32 down: plain, triplet of twice the length,
+    // dotted; then 4, 8, 16 and 32 bars. 0.67 is the dotted factor as used.
+    std::array<NoteValue, 25> t {};
+    for (int j = 0; j < 7; ++j)
+    {
+        const float scale = 1.0f / (float) (1 << j);
+        t[(size_t) (3 * j)] = { 32.0f * scale, 1.0f };
+        t[(size_t) (3 * j + 1)] = { 16.0f * scale, 1.5f };
+        t[(size_t) (3 * j + 2)] = { 32.0f * scale, 0.67f };
+    }
+    t[21] = { 0.25f, 1.0f };
+    t[22] = { 0.125f, 1.0f };
+    t[23] = { 0.0625f, 1.0f };
+    t[24] = { 0.03125f, 1.0f };
+    return t;
+}
+
+std::array<NoteValue, 25> makeStepRateTable()
+{
+    // Rate index r (1..25) reads entry r - 1: 1/64, 1/32 triplet, 1/64 dotted,
+    // then the speed table from 1/32 on.
+    const auto& speeds = NoxMod2_PallikEngine::getSpeedTable();
+    std::array<NoteValue, 25> t {};
+    t[0] = { 64.0f, 1.0f };
+    t[1] = { 32.0f, 1.5f };
+    t[2] = { 64.0f, 0.67f };
+    for (int r = 4; r <= 25; ++r)
+        t[(size_t) (r - 1)] = speeds[(size_t) (r - 4)];
+    return t;
+}
+} // namespace
+
+const std::array<NoteValue, 25>& NoxMod2_PallikEngine::getSpeedTable() noexcept
+{
+    static const auto table = makeSpeedTable();
+    return table;
+}
+
+const std::array<NoteValue, 25>& NoxMod2_PallikEngine::getStepRateTable() noexcept
+{
+    static const auto table = makeStepRateTable();
+    return table;
+}
+
+NoxMod2_PallikEngine::NoxMod2_PallikEngine (int unitIndex, PallikParams& p)
+    : unit (unitIndex), params (p)
+{
+    // Built here, on the message thread, so the audio thread never runs the
+    // static initialisation.
+    getSpeedTable();
+    getStepRateTable();
+    buildWaveTables();
+    updateBaseRate();
+}
+
+NoxMod2_PallikEngine::~NoxMod2_PallikEngine() = default;
+
+void NoxMod2_PallikEngine::buildWaveTables()
+{
+    for (size_t k = 0; k < stepOrder.size(); ++k)
+        stepOrder[k] = (int) (k % numSteps);
+    for (size_t i = 0; i < waveTables.size(); ++i)
+        initWaveTable (waveTables[i], waveShapes[i]);
+}
+
+void NoxMod2_PallikEngine::reset()
+{
+    lastLoopStep = -1;
+    wrapCount = 0;
+    loopPhasor.setPhase (0.0);
+    lastLoopPhase = -1.0f;
+}
+
+void NoxMod2_PallikEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    processSpec = spec;
+    const int maxBlock = juce::jmax (1, (int) spec.maximumBlockSize);
+    loopPhases.setSize (1, maxBlock, false, true, false);
+    stepPhases.setSize (1, maxBlock, false, true, false);
+    loopPhases.clear();
+    stepPhases.clear();
+    loopPhasor.prepare (spec);
+    stepPhasor.prepare (spec);
+    loopPhasor.synced = true;
+    stepPhasor.synced = false;
+    updateBaseRate();
+}
+
+void NoxMod2_PallikEngine::setBpm (float newBpm)
+{
+    const double tempo = juce::jmax ((double) newBpm, 10.0);
+    loopPhasor.setBpm (tempo);
+    stepPhasor.setBpm (tempo);
+    updateBaseRate();
+    stepRatesDue = true;
+}
+
+void NoxMod2_PallikEngine::syncToPosition (float ppqPosition)
+{
+    loopPhasor.syncToPosition (ppqPosition);
+}
+
+void NoxMod2_PallikEngine::updateBaseRate() noexcept
+{
+    const int speed = juce::jlimit (0, 24, params.speed.load (std::memory_order_relaxed));
+    const auto& nv = getSpeedTable()[(size_t) speed];
+    const double bar = 60.0 / loopPhasor.getBpm() * 4.0;
+    double hz = 1.0 / (bar / (double) nv.divisionsPerBar) * (double) nv.factor;
+    if (! std::isfinite (hz))
+        hz = 1.0e-7;
+
+    stepPhasor.setFrequency (std::abs (hz));
+    baseRateHz = (float) stepPhasor.getTargetFrequency();
+    loopPhasor.setFrequency (std::abs (hz) * 0.0625);
+}
+
+void NoxMod2_PallikEngine::updateStepRates() noexcept
+{
+    const auto& table = getStepRateTable();
+    const float bpm = (float) stepPhasor.getBpm();
+    for (size_t k = 0; k < (size_t) numSteps; ++k)
+    {
+        const int r = juce::jlimit (0, 25, params.rateIndex[k].load (std::memory_order_relaxed));
+        float hz = 0.0f;
+        if (r > 0)
+        {
+            const auto& nv = table[(size_t) (r - 1)];
+            hz = 1.0f / (60.0f / bpm * 4.0f / nv.divisionsPerBar) * nv.factor;
+            if (! std::isfinite (hz))
+                hz = 1.0f;
+        }
+        params.stepRateHz[k].exchange (hz, std::memory_order_relaxed);
+    }
+}
+
+float NoxMod2_PallikEngine::stepRate (int step) const noexcept
+{
+    const auto s = (size_t) juce::jlimit (0, numSteps - 1, step);
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const float rate = params.rateMode.load (relaxed) == 0 ? params.stepRateHz[s].load (relaxed)
+                                                           : params.rateFactor[s].load (relaxed) * baseRateHz;
+    return rate == 0.0f ? baseRateHz : rate;
+}
+
+void NoxMod2_PallikEngine::renderBlock (juce::dsp::AudioBlock<float> block,
+                                        ModDisplayValues& displayValues,
+                                        OnePoleSmoother& smoother,
+                                        bool smoothingOn,
+                                        float ppqPosition,
+                                        bool playing,
+                                        int loopRestartSample,
+                                        bool loopEndPending,
+                                        int numSamples)
+{
+    // Stopped: the channel keeps what was last rendered into it and nothing
+    // advances.
+    const int n = juce::jmin (numSamples, (int) block.getNumSamples(), loopPhases.getNumSamples());
+    if (! playing || n <= 0 || block.getNumChannels() == 0)
+        return;
+
+    constexpr auto relaxed = std::memory_order_relaxed;
+    auto* out = block.getChannelPointer (0);
+    lastStepChange = -1;
+
+    syncToPosition (ppqPosition);
+
+    if (params.speedChanged.exchange (false, relaxed))
+        updateBaseRate();
+    if (params.rateIndexChanged.exchange (false, relaxed) || stepRatesDue)
+    {
+        stepRatesDue = false;
+        updateStepRates();
+    }
+
+    const auto readStep = [this] (int step, int& w, bool& on, float& v)
+    {
+        const auto s = (size_t) juce::jlimit (0, numSteps - 1, step);
+        w = juce::jlimit (0, numWaves - 1, params.wave[s].load (relaxed));
+        on = params.on[s].load (relaxed) > 0.0f;
+        v = params.value[s].load (relaxed);
+    };
+
+    int w = 0;
+    bool on = true;
+    float v = 0.0f;
+    readStep (juce::jmax (currentStep, 0), w, on, v);
+    const int start = juce::jlimit (0, numSteps - 1, params.start.load (relaxed));
+    const int length = juce::jlimit (0, numSteps - 1, params.sizeMinusOne.load (relaxed)) + 1;
+    const float swing = params.swing.load (relaxed);
+
+    const double swingPoint = swing == 0.5f ? 1.0 : (double) (swing * 1.5f + 0.3f);
+    swingTable.setSwingPoint (swingPoint);
+
+    juce::dsp::AudioBlock<double> loopBlock (loopPhases);
+    loopPhasor.generate (loopBlock, n);
+    if ((double) lastLoopPhase > loopPhasor.getPhase())
+        ++wrapCount;
+    lastLoopPhase = (float) loopPhasor.getPhase();
+
+    if (swing != 0.5f)
+        swingTable.apply (loopBlock, n);
+
+    const double* loop = loopPhases.getReadPointer (0);
+    const int endStep = juce::jlimit (0, numSteps - 1, (int) (loop[n - 1] * 15.9995));
+
+    int change = -1;
+    if (loopRestartSample != -1)
+    {
+        // The host loop jumped back: find the step from the unwarped loop phase
+        // at the end of the block; the change falls on the restart sample only
+        // when that phase lies close to a step boundary.
+        const float q = std::fmod ((float) (loopPhasor.getPhase() + 0.001), 1.0f);
+        const float r = q * 16.001f;
+        float f = std::fmod (r, 1.0f);
+        if (f > 0.9f)
+            f = 1.0f - f;
+        const int s = (int) std::floor (r + 0.5f);
+        lastLoopStep = s;
+        wrapCount = 0;
+        currentStep = stepOrder[(size_t) (s % length + start)];
+        if (f < 0.15f)
+            change = juce::jlimit (0, n - 1, loopRestartSample);
+    }
+    else if (! loopEndPending && lastLoopStep != endStep)
+    {
+        // The new step starts 30 samples before the warped loop phase enters
+        // it, but never before the block.
+        int reference = lastLoopStep;
+        for (int j = 0; j < n; ++j)
+        {
+            const int t = (int) std::floor (juce::jmax (loop[j], 0.0) * 15.9995);
+            if (t != reference)
+            {
+                change = juce::jlimit (0, n - 1, j - 30);
+                reference = endStep;
+                lastLoopStep = endStep;
+            }
+        }
+        const auto position = ((juce::int64) wrapCount * numSteps + endStep) % length;
+        currentStep = stepOrder[(size_t) (position + start)];
+    }
+
+    juce::dsp::AudioBlock<double> stepBlock (stepPhases);
+    stepPhasor.setFrequency (std::abs ((double) stepRate (currentStep)));
+    stepPhasor.generate (stepBlock, n);
+
+    const double* stepPhase = stepPhases.getReadPointer (0);
+    int p = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        if (i == change)
+        {
+            readStep (currentStep, w, on, v);
+            stepPhasor.setPhase (0.0);
+            stepPhasor.generate (stepBlock, n - change);
+            p = 0;
+        }
+        out[i] = on ? lookUp (waveTables[(size_t) w], (float) stepPhase[p]) * v : 0.0f;
+        ++p;
+    }
+
+    if (smoothingOn)
+        smoother.process (block.getSubBlock (0, (size_t) n));
+
+    if (change >= 0)
+    {
+        lastStepChange = change;
+        displayValues.position.publish ((float) currentStep);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "modulation/DoublePhasor.h"
+#include "modulation/NoxMod2_EngineBase.h"
+#include "modulation/SwingTable.h"
+
+#include <array>
+
+struct PallikParams;
+
+// Engine 2 of every modulator unit: a step LFO that plays a loop of up to 16
+// steps in time with the host. Each step lasts one period of the unit's speed
+// and plays one of 13 waves, scaled by the step's value, at a rate of its own.
+//
+// Two double-precision phasors drive it: the loop phasor runs once per 16
+// speed periods, tied to the host position; its phase, warped by the swing
+// table, decides which step plays. The step phasor runs at the playing step's
+// rate and restarts at every step change; its phase drives the step's wave.
+class NoxMod2_PallikEngine : public NoxMod2_EngineBase
+{
+public:
+    static constexpr int numSteps = 16;
+    static constexpr int numWaves = 13;
+    // Curve shapes of waves 0..12: "Sin", "SinRev", "Tri", "TriRev", "Up",
+    // "Down", "UpC1", "DownC1", "UpC2", "DownC2", "RectUp", "RectDown", "Bias".
+    static constexpr std::array<int, numWaves> waveShapes { 0, 1, 2, 3, 6, 9, 7, 10, 12, 13, 15, 14, 17 };
+
+    struct NoteValue
+    {
+        float divisionsPerBar;
+        float factor;
+    };
+
+    NoxMod2_PallikEngine (int unitIndex, PallikParams& params);
+    ~NoxMod2_PallikEngine() override;
+
+    void reset() override;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void renderBlock (juce::dsp::AudioBlock<float> block,
+                      ModDisplayValues& displayValues,
+                      OnePoleSmoother& smoother,
+                      bool smoothingOn,
+                      float ppqPosition,
+                      bool playing,
+                      int loopRestartSample,
+                      bool loopEndPending,
+                      int numSamples) override;
+    void buildWaveTables() override;
+    void setBpm (float newBpm) override;
+    void syncToPosition (float ppqPosition) override;
+
+    // Speed rate from the speed index and the loop phasor's tempo, given to
+    // both phasors (the loop phasor at a sixteenth of it).
+    void updateBaseRate() noexcept;
+
+    static const std::array<NoteValue, 25>& getSpeedTable() noexcept;
+    static const std::array<NoteValue, 25>& getStepRateTable() noexcept;
+
+    int getCurrentStep() const noexcept { return currentStep; }
+    int getWrapCount() const noexcept { return wrapCount; }
+    float getBaseRateHz() const noexcept { return baseRateHz; }
+    const DoublePhasor& getLoopPhasor() const noexcept { return loopPhasor; }
+    const DoublePhasor& getStepPhasor() const noexcept { return stepPhasor; }
+    const SwingTable& getSwingTable() const noexcept { return swingTable; }
+    // Sample of the last block's step change, -1 when it had none.
+    int getLastStepChangeSample() const noexcept { return lastStepChange; }
+
+private:
+    void updateStepRates() noexcept;
+    float stepRate (int step) const noexcept;
+
+    const int unit;
+    PallikParams& params;
+    std::array<NoxMod2_WaveTable, numWaves> waveTables;
+    int wrapCount = 0;
+    DoublePhasor loopPhasor;
+    juce::AudioBuffer<double> loopPhases;
+    int lastLoopStep = -1;
+    int currentStep = 0;
+    float lastLoopPhase = -1.0f;
+    DoublePhasor stepPhasor;
+    juce::AudioBuffer<double> stepPhases;
+    float baseRateHz = 0.1f;
+    std::array<int, 64> stepOrder {};
+    SwingTable swingTable;
+
+    // The note-value rates of rate mode 0 are computed for a tempo; a tempo
+    // change recomputes them in the next block.
+    bool stepRatesDue = true;
+    int lastStepChange = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (NoxMod2_PallikEngine)
+};

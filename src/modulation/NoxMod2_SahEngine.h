@@ -1,0 +1,72 @@
+#pragma once
+
+#include "modulation/NoxMod2_EngineBase.h"
+
+#include <array>
+
+struct SahParams;
+
+// Engine 4 of every modulator unit: a sample and hold. A source oscillator
+// (seven table waves and a noise wave, free or synced rate, phase offset) runs
+// continuously; a sampling clock (free or synced rate) decides when the source
+// is sampled, and the value is held until the next clock cycle.
+class NoxMod2_SahEngine : public NoxMod2_EngineBase
+{
+public:
+    static constexpr int numTableWaves = 7;
+    static constexpr int noiseWave = 7;
+    // Curve shapes of source waves 0..6: "Sin", "Tri", "Up", "Down", "Curv1",
+    // "Curv2", "UpDown"; wave 7 is "Noise".
+    static constexpr std::array<int, numTableWaves> waveShapes { 0, 2, 6, 9, 7, 10, 12 };
+
+    NoxMod2_SahEngine (int unitIndex, SahParams& params);
+    ~NoxMod2_SahEngine() override;
+
+    void reset() override;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void renderBlock (juce::dsp::AudioBlock<float> block,
+                      ModDisplayValues& displayValues,
+                      OnePoleSmoother& smoother,
+                      bool smoothingOn,
+                      float ppqPosition,
+                      bool playing,
+                      int loopRestartSample,
+                      bool loopEndPending,
+                      int numSamples) override;
+    void buildWaveTables() override;
+    void setBpm (float newBpm) override;
+    void syncToPosition (float ppqPosition) override;
+
+    void updateSourceRate() noexcept;
+    void updateRates() noexcept;
+
+    const ModulatorPhasor& getSourcePhasor() const noexcept { return sourcePhasor; }
+    const ModulatorPhasor& getClockPhasor() const noexcept { return clockPhasor; }
+    float getHeldValue() const noexcept { return heldValue; }
+    int getPublishInterval() const noexcept { return publishInterval; }
+    // The source wave of the last block (for the noise wave: of the block in
+    // which it was last drawn).
+    const float* getWaveBuffer() const noexcept { return waveBuffer.getReadPointer (0); }
+
+private:
+    float sourceFrequency() const noexcept;
+    float clockFrequency() const noexcept;
+
+    const int unitIndex;
+    std::array<NoxMod2_WaveTable, numTableWaves> waveTables;
+    float previousSourcePhase = 1.0f;
+    ModulatorPhasor sourcePhasor;
+    juce::AudioBuffer<float> waveBuffer;
+    ModulatorPhasor clockPhasor;
+    float heldValue = 0.0f;
+    float previousClockPhase = 1.0f;
+    int publishCountdown = 0;
+    int publishInterval = 1000;
+    SahParams& params;
+
+    // Synced frequencies are computed for a tempo; a tempo change recomputes
+    // them in the next block.
+    bool tempoChanged = false;
+
+    JUCE_DECLARE_NON_COPYABLE (NoxMod2_SahEngine)
+};

@@ -1,0 +1,132 @@
+// The probability LFO, step LFO, envelope and sample-and-hold kinds render
+// without allocating once prepared, through every path a block can take.
+#include "support/AllocationGuard.h"
+
+#include "modulation/LfoParams.h"
+#include "modulation/ModSlotParams.h"
+#include "modulation/MpeEnvParams.h"
+#include "modulation/NoxDRAV2_ModEngine.h"
+#include "modulation/PallikParams.h"
+#include "modulation/ProbLfoParams.h"
+#include "modulation/SahParams.h"
+
+#include <gtest/gtest.h>
+
+TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
+{
+    constexpr int blockSize = 512;
+    constexpr double sampleRate = 48000.0;
+
+    ModSlotParams slots;
+    std::array<LfoParams, 4> lfo;
+    std::array<ProbLfoParams, 4> probLfo;
+    std::array<PallikParams, 4> pallik;
+    std::array<MpeEnvParams, 4> mpeEnv;
+    std::array<SahParams, 4> sah;
+    slots.buildParameterIdList();
+    for (int u = 0; u < 4; ++u)
+    {
+        lfo[(size_t) u].buildParameterIdList (u);
+        probLfo[(size_t) u].buildParameterIdList (u);
+        pallik[(size_t) u].buildParameterIdList (u);
+        mpeEnv[(size_t) u].buildParameterIdList (u);
+        sah[(size_t) u].buildParameterIdList (u);
+    }
+
+    NoxDRAV2_ModEngine engine (slots, lfo, probLfo, pallik, mpeEnv, sah);
+    engine.setRandomSeed (99);
+    engine.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    engine.setBpmAll (120.0f);
+
+    // Unit 1: probability LFO with both ranges; unit 2: step LFO; unit 3:
+    // envelope, synced; unit 4: sample and hold on noise. Smoothing on two.
+    for (int u = 0; u < 4; ++u)
+        slots.setParameterAt (u, (float) (u + 1));
+    slots.setParameterAt (4 + 1, 0.5f);
+    slots.setParameterAt (4 + 3, 0.5f);
+
+    auto& p = probLfo[0];
+    p.setParameter ("mod1_plfo_rate", 0.9f);
+    p.setParameter ("mod1_plfo_raterngonoff", 1.0f);
+    p.setParameter ("mod1_plfo_raterngmin", 0.6f);
+    p.setParameter ("mod1_plfo_phrngonoff", 1.0f);
+    p.setParameter ("mod1_plfo_sat", 1.0f);
+    p.setParameter ("mod1_plfo_squ", 1.0f);
+
+    auto& s = pallik[1];
+    s.setParameter ("mod2_slfo_spd", 1.0f);
+    s.setParameter ("mod2_slfo_start", 10.0f);
+    s.setParameter ("mod2_slfo_size", 8.0f);
+    for (int k = 1; k <= 16; ++k)
+    {
+        s.setParameter ("mod2_slfo_w" + juce::String (k), (float) (k % 13));
+        s.setParameter ("mod2_slfo_vl" + juce::String (k), 0.8f);
+        s.setParameter ("mod2_slfo_m1_r" + juce::String (k), (float) (k % 26));
+        s.setParameter ("mod2_slfo_m2_r" + juce::String (k), (float) k / 16.0f);
+    }
+
+    mpeEnv[2].setParameter ("mod3_corvel_sync", 1.0f);
+    mpeEnv[2].setParameter ("mod3_corvel_srate", 3.0f);
+    juce::Array<float> table;
+    for (int k = 0; k < 1024; ++k)
+        table.add ((float) (k % 100) / 100.0f);
+
+    sah[3].setParameter ("mod4_sah_srcwave", 7.0f);
+    sah[3].setParameter ("mod4_sah_srcrate", 0.9f);
+    sah[3].setParameter ("mod4_sah_dstrate", 1.0f);
+
+    juce::AudioBuffer<float> control (4, blockSize);
+    std::array<ModDisplayValues, 4> display;
+    double ppq = 0.0;
+    const auto run = [&] (int numBlocks, bool playing)
+    {
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            juce::dsp::AudioBlock<float> block (control);
+            engine.renderSlots (block, display.data(), (float) ppq, playing, -1, false, blockSize);
+            if (playing)
+                ppq += blockSize * 120.0 / (60.0 * sampleRate);
+        }
+    };
+
+    run (20, true);
+    ASSERT_TRUE (mpeEnv[2].pushTable (table));
+
+    // Ids built outside the guard: making a juce::String allocates.
+    const juce::String swingId ("mod2_slfo_swg"), rateModeId ("mod2_slfo_stepratemode");
+
+    nox::test::ScopedAllocationCount guard;
+
+    run (200, true);                           // takes the envelope table
+    s.setParameter (swingId, 0.8f); // swing change while playing: the table rebuilds in place
+    run (50, true);
+    s.setParameter (swingId, 0.1f);
+    s.setParameter (rateModeId, 1.0f);
+    run (50, true);
+    engine.setBpmAll (137.0f);                 // every synced rate recomputes
+    run (50, true);
+
+    // A host loop jump back, then a stopped transport and a restart.
+    ppq = 1.0;
+    {
+        juce::dsp::AudioBlock<float> block (control);
+        engine.renderSlots (block, display.data(), (float) ppq, true, 200, false, blockSize);
+        engine.renderSlots (block, display.data(), (float) ppq, true, -1, true, blockSize);
+    }
+    run (30, false);
+    engine.reset();
+    engine.resetLfos();
+    run (30, true);
+
+    // Shorter blocks and an empty one.
+    {
+        juce::dsp::AudioBlock<float> block (control);
+        engine.renderSlots (block, display.data(), (float) ppq, true, -1, false, 37);
+        engine.renderSlots (block, display.data(), (float) ppq, true, -1, false, 0);
+    }
+
+    EXPECT_EQ (guard.allocations(), 0u);
+
+    // The envelope table reached the engine.
+    EXPECT_FALSE (mpeEnv[2].tableChanged.load());
+}
