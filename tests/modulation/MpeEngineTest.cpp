@@ -332,3 +332,25 @@ TEST (MpeEnvParams, ParametersAndPointTree)
     const auto saved = p.copyPointTreeForState();
     EXPECT_TRUE (saved.isEquivalentTo (p.pointTree));
 }
+
+TEST (MpeEngine, SyncSwitchedOnWhilePlayingTakesTheHostPositionFromTheNextBlock)
+{
+    MpeRig rig;
+    rig.set ("srate", 12.0f); // 1/4: 2 Hz at 120 bpm
+    nox::test::EngineDriver drive (rig.engine);
+    drive.ppq = 10.3;
+    drive.renderSamples (3);
+
+    // The block that sees the switch changes the rate; the phase runs on.
+    const float phaseBefore = rig.engine.getPhasor().phase;
+    rig.set ("sync", 1.0f);
+    drive.render();
+    EXPECT_NEAR (rig.engine.getPhasor().getPhases()[0], phaseBefore, 1e-6f);
+    EXPECT_NEAR (rig.engine.getPhasor().getTargetFrequency(), 2.0f * 1.0001f, 1e-5f);
+
+    // From then on the phase follows the host position.
+    const double ppq = drive.ppq;
+    drive.render();
+    const double expected = ppq * 0.5 * 2.0 * 1.0001;
+    EXPECT_NEAR (rig.engine.getPhasor().getPhases()[0], expected - std::floor (expected), 1e-4);
+}

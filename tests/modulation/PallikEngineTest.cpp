@@ -302,6 +302,26 @@ TEST (PallikEngine, LoopRestartPicksTheStepFromTheLoopPhase)
     EXPECT_EQ (rig.engine.getWrapCount(), 0);
 }
 
+TEST (PallikEngine, NoStepChangeWhileTheHostLoopEndIsPending)
+{
+    PallikRig rig;
+    rig.set ("spd", 3.0f);
+    nox::test::EngineDriver drive (rig.engine, 48000.0, 500);
+    drive.renderSamples (5);
+    const int step = rig.engine.getCurrentStep();
+
+    // Across a step boundary with the loop end pending, the step holds.
+    for (int b = 0; b < 12; ++b)
+    {
+        drive.render (-1, -1, true);
+        EXPECT_EQ (rig.engine.getLastStepChangeSample(), -1);
+    }
+    EXPECT_EQ (rig.engine.getCurrentStep(), step);
+
+    drive.render();
+    EXPECT_EQ (rig.engine.getCurrentStep(), 1);
+}
+
 TEST (PallikEngine, PublishesThePlayingStep)
 {
     PallikRig rig;
