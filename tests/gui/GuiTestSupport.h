@@ -1,0 +1,70 @@
+#pragma once
+
+#include "gui/editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace nox::test
+{
+// Runs the message loop for the given time.
+inline void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Runs the message loop until the condition holds or the time is up.
+inline bool pumpUntil (const std::function<bool()>& condition, int maxMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMilliseconds;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        pumpMessages (10);
+    }
+    return true;
+}
+
+// Tests of one process share a settings file, which every processor writes
+// when it is destroyed; this puts the window settings back to their defaults.
+inline void useDefaultWindowSettings (Noxdrav2AudioProcessor& p)
+{
+    p.windowScaleFactor = 1.0f;
+    p.resizeWidthMode = false;
+    p.resizeRightCorner = true;
+}
+
+// The editor as a host gets it from the processor.
+inline std::unique_ptr<Noxdrav2AudioProcessorEditor> openEditor (Noxdrav2AudioProcessor& p)
+{
+    auto* editor = dynamic_cast<Noxdrav2AudioProcessorEditor*> (p.createEditorIfNeeded());
+    return std::unique_ptr<Noxdrav2AudioProcessorEditor> (editor);
+}
+
+inline juce::File screenshotFolder()
+{
+    auto dir = juce::File (NOX_TEST_BUILD_DIR).getChildFile ("screenshots");
+    dir.createDirectory();
+    return dir;
+}
+
+inline bool savePng (const juce::Image& image, const juce::String& name)
+{
+    auto file = screenshotFolder().getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    if (! out.openedOk())
+        return false;
+    juce::PNGImageFormat png;
+    return png.writeImageToStream (image, out);
+}
+
+inline juce::uint32 argbAt (const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt (x, y).getARGB();
+}
+} // namespace nox::test
