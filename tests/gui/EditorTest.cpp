@@ -389,6 +389,7 @@ TEST (EditorWindow, PanelsFindTheEditorThroughTheirParents)
 
 TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
 {
+    NOX_REQUIRE_DISPLAY();
     Noxdrav2AudioProcessor p;
     nox::test::useDefaultWindowSettings (p);
     auto editor = openEditor (p);
@@ -435,6 +436,7 @@ TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
 
 TEST (EditorWindow, ScreenshotsShowTheBlackWindowWithTheInfoSymbol)
 {
+    NOX_REQUIRE_DISPLAY();
     struct Case
     {
         float zoom;
@@ -481,6 +483,7 @@ TEST (EditorWindow, ScreenshotsShowTheBlackWindowWithTheInfoSymbol)
 
 TEST (EditorWindow, OpeningAndClosingWhileThePlugInPlays)
 {
+    NOX_REQUIRE_DISPLAY();
     Noxdrav2AudioProcessor p;
     p.prepareToPlay (48000.0, 512);
     nox::test::FakePlayHead playHead;

@@ -8,6 +8,13 @@
 #include <functional>
 #include <memory>
 
+// Desktop windows (alert windows, editors on the desktop) need a display; run
+// the binary under Xvfb with a window manager.
+#define NOX_REQUIRE_DISPLAY()                                                                       \
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()                         \
+        || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)               \
+        GTEST_SKIP() << "needs a display (run under Xvfb with a window manager)"
+
 namespace nox::test
 {
 // Runs the message loop for the given time.

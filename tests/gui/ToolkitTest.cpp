@@ -223,8 +223,54 @@ TEST (BaseLookAndFeel, CloseButtonIsADiscThatShowsItsCrossOnlyUnderTheMouse)
     EXPECT_NEAR (got.getBlue(), expected.getBlue(), 1);
 }
 
+TEST (BaseLookAndFeel, TitleIsCentredInTheMiddleOfTheBar)
+{
+    NoxCLAF_Base laf;
+    juce::DocumentWindow window ("Midi Input Map", juce::Colours::black, juce::DocumentWindow::closeButton, false);
+    const auto background = laf.getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground);
+    juce::Image image (juce::Image::ARGB, 300, 20, true);
+    {
+        juce::Graphics g (image);
+        // Asking for a left-aligned title in the left part does not move it.
+        laf.drawDocumentWindowTitleBar (window, g, 300, 20, 0, 100, nullptr, true);
+    }
+    bool textInMiddle = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 300; ++x)
+        {
+            const bool differs = image.getPixelAt (x, y) != background;
+            if (x < 90 || x >= 210)
+            {
+                ASSERT_FALSE (differs) << x << "," << y;
+            }
+            textInMiddle = textInMiddle || differs;
+        }
+    EXPECT_TRUE (textInMiddle);
+}
+
+TEST (BaseLookAndFeel, AlertBoxHasAGradientAndNoOutline)
+{
+    NOX_REQUIRE_DISPLAY();
+    NoxCLAF_Base laf;
+    laf.applyEditorColours();
+    std::unique_ptr<juce::AlertWindow> alert (laf.createAlertWindow ("Overwrite", "Overwrite existing file?", "Yes", "No", {},
+                                                                     juce::MessageBoxIconType::WarningIcon, 2, nullptr));
+    alert->setLookAndFeel (&laf);
+    alert->setSize (420, 160);
+    auto image = alert->createComponentSnapshot (alert->getLocalBounds()).convertedToFormat (juce::Image::ARGB);
+    EXPECT_TRUE (nox::test::savePng (image, "alert-window.png"));
+    // The gradient starts at the left edge and brightens to the right; the
+    // corners carry no outline.
+    const auto right = image.getPixelAt (419, 150);
+    EXPECT_EQ (nox::test::argbAt (image, 0, 150), 0xff1d4443u);
+    EXPECT_GT (right.getRed(), 0x1d);
+    EXPECT_LE (right.getRed(), 0x31);
+    alert->setLookAndFeel (nullptr);
+}
+
 TEST (BaseLookAndFeel, AlertWindowButtonsAndKeys)
 {
+    NOX_REQUIRE_DISPLAY();
     NoxCLAF_Base laf;
     std::unique_ptr<juce::AlertWindow> three (laf.createAlertWindow ("t", "m", "Yes", "No", "Cancel",
                                                                      juce::MessageBoxIconType::QuestionIcon, 3, nullptr));
@@ -319,6 +365,24 @@ TEST (TooltipBar, NameTimerAndTipRules)
     juce::TextButton withTip;
     withTip.setTooltip ("Rnd/Clear Pitch  :  randomize/clear pitch slider values");
     EXPECT_EQ (bar.getTipFor (&withTip), juce::String ("Rnd/Clear Pitch  :  randomize/clear pitch slider values"));
+}
+
+TEST (TooltipBar, ControlsBehindAModalComponentShowNoTip)
+{
+    TooltipComponent bar;
+    juce::TextButton behind;
+    behind.setTooltip ("Behind  :  blocked");
+    juce::Component modal;
+    juce::TextButton inside;
+    inside.setTooltip ("Inside  :  shown");
+    modal.addAndMakeVisible (inside);
+    modal.setVisible (true);
+
+    modal.enterModalState (false);
+    EXPECT_TRUE (bar.getTipFor (&behind).isEmpty());
+    EXPECT_EQ (bar.getTipFor (&inside), juce::String ("Inside  :  shown"));
+    modal.exitModalState (0);
+    EXPECT_EQ (bar.getTipFor (&behind), juce::String ("Behind  :  blocked"));
 }
 
 TEST (TooltipLabel, TextUsesMediumAtItsPointHeight)
