@@ -93,34 +93,64 @@ TEST (Noxhost, PlayWritesAMidiFileAndAMatchingEventList)
     }
 }
 
-TEST (Noxhost, PlayPassesNoteListWithMidiThruOn)
+TEST (Noxhost, PlayFeedsNoteListsAndMidiFilesAtTheirPositions)
 {
     const auto state = midiThruStateFile();
     if (state == juce::File())
         GTEST_SKIP() << "the plug-in's state does not carry \"midithru\" yet";
 
-    const auto txt = tempFile ("thru.txt");
-    // 4 bars with a 2-bar loop: the notes lie on the host's own timeline, so
-    // they keep their sample positions while the play head wraps.
-    const auto run = nox::test::runHost ({ "play", bundle(), "--bars", "4", "--bpm", "120", "--rate", "48000", "--block", "64",
-                                           "--loop", "0", "8", "--state", state.getFullPathName(),
-                                           "--notes", "1:60:100:1,10.5:62:90:0.25", "--out-txt", txt.getFullPathName() });
-    ASSERT_EQ (run.exitCode, 0);
-
-    const struct { juce::int64 sample; const char* status; const char* description; } expected[] = {
-        { 24000, "90", "note-on ch 1 note 60 (C3) vel 100" },
-        { 48000, "80", "note-off ch 1 note 60 (C3) vel 0" },
-        { 252000, "90", "note-on ch 1 note 62 (D3) vel 90" },
-        { 258000, "80", "note-off ch 1 note 62 (D3) vel 0" },
-    };
-    const auto listed = readEventList (txt);
-    for (const auto& e : expected)
+    // The same two notes as a note list and as a MIDI file at 480 ticks per
+    // quarter note; with "midithru" on they come back where they went in.
+    const auto midiIn = tempFile ("in.mid");
     {
-        const auto found = std::any_of (listed.begin(), listed.end(), [&] (const ListedEvent& l)
+        juce::MidiMessageSequence track;
+        const struct { double tick; juce::MidiMessage message; } notes[] = {
+            { 480.0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) },
+            { 960.0, juce::MidiMessage::noteOff (1, 60) },
+            { 5040.0, juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90) },
+            { 5160.0, juce::MidiMessage::noteOff (1, 62) },
+        };
+        for (const auto& n : notes)
         {
-            return l.sample == e.sample && l.status == e.status && l.description == e.description;
-        });
-        EXPECT_TRUE (found) << e.description << " at " << e.sample;
+            auto m = n.message;
+            m.setTimeStamp (n.tick);
+            track.addEvent (m);
+        }
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (480);
+        file.addTrack (track);
+        juce::FileOutputStream out (midiIn);
+        ASSERT_TRUE (out.openedOk() && file.writeTo (out));
+    }
+
+    const juce::StringArray inputs[] = { { "--notes", "1:60:100:1,10.5:62:90:0.25" },
+                                         { "--midi-in", midiIn.getFullPathName() } };
+    for (const auto& input : inputs)
+    {
+        SCOPED_TRACE (input.joinIntoString (" "));
+        const auto txt = tempFile ("thru.txt");
+        // 4 bars with a 2-bar loop: input lies on the host's own timeline, so
+        // it keeps its sample positions while the play head wraps.
+        juce::StringArray args { "play", bundle(), "--bars", "4", "--bpm", "120", "--rate", "48000", "--block", "64",
+                                 "--loop", "0", "8", "--state", state.getFullPathName(), "--out-txt", txt.getFullPathName() };
+        args.addArray (input);
+        ASSERT_EQ (nox::test::runHost (args).exitCode, 0);
+
+        const struct { juce::int64 sample; const char* status; const char* description; } expected[] = {
+            { 24000, "90", "note-on ch 1 note 60 (C3) vel 100" },
+            { 48000, "80", "note-off ch 1 note 60 (C3) vel 0" },
+            { 252000, "90", "note-on ch 1 note 62 (D3) vel 90" },
+            { 258000, "80", "note-off ch 1 note 62 (D3) vel 0" },
+        };
+        const auto listed = readEventList (txt);
+        for (const auto& e : expected)
+        {
+            const auto found = std::any_of (listed.begin(), listed.end(), [&] (const ListedEvent& l)
+            {
+                return l.sample == e.sample && l.status == e.status && l.description == e.description;
+            });
+            EXPECT_TRUE (found) << e.description << " at " << e.sample;
+        }
     }
 }
 

@@ -2,8 +2,37 @@
 
 #include <filesystem>
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <sys/utsname.h>
+#endif
+
 namespace noxhost
 {
+namespace
+{
+// What a user needs when the module does not load: which folder this host
+// looked in and which ones the bundle has.
+std::string describeModuleFolders (const juce::File& bundle)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    struct utsname names {};
+    const juce::String wanted = uname (&names) == 0 ? juce::String (names.machine) + "-linux" : juce::String ("<machine>-linux");
+    juce::StringArray present;
+    for (const auto& entry : bundle.getChildFile ("Contents").findChildFiles (juce::File::findDirectories, false))
+        present.add (entry.getFileName());
+    present.sort (true);
+    juce::String text;
+    text << " (this host loads Contents/" << wanted << "; the bundle has "
+         << (present.isEmpty() ? juce::String ("no module folder") : present.joinIntoString (", "))
+         << "; a 32-bit host runs under `setarch i686` with an i686-linux link beside i386-linux)";
+    return text.toStdString();
+   #else
+    juce::ignoreUnused (bundle);
+    return {};
+   #endif
+}
+} // namespace
+
 juce::File resolveBundlePath (const juce::String& path)
 {
     if (path.isEmpty())
@@ -33,7 +62,7 @@ LoadedPlugin::LoadedPlugin (const juce::String& bundlePath, double sampleRate, i
     format->findAllTypesForFile (types, bundle.getFullPathName());
     if (types.isEmpty())
         throw HostError ("the bundle's module did not load or holds no plug-in: " + bundle.getFullPathName().toStdString()
-                         + " (JUCE looks for Contents/<machine>-linux/ matching this host's architecture)");
+                         + describeModuleFolders (bundle));
 
     description = *types.getFirst();
 
