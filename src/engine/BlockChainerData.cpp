@@ -33,6 +33,7 @@ void BlockChainerData::buildStateTree()
     stateTree = juce::ValueTree ("bc");
     for (int i = 0; i < numSnapshots; ++i)
         stateTree.appendChild (chainer.createCopy(), nullptr);
+    childTemplate = chainer;
 }
 
 bool BlockChainerData::setParameter (const juce::String& id, float value)
@@ -93,14 +94,20 @@ juce::ValueTree BlockChainerData::saveState()
 
 void BlockChainerData::loadState (const juce::ValueTree& tree)
 {
+    if (! tree.isValid())
+        return;
     const juce::ScopedLock sl (lock);
     stateTree = tree.createCopy();
+    const int numLoaded = juce::jmin (stateTree.getNumChildren(), numSnapshots);
+    if (childTemplate.isValid())
+        while (stateTree.getNumChildren() < numSnapshots)
+            stateTree.appendChild (childTemplate.createCopy(), nullptr);
     // Values are clamped to their parameter ranges: the chainer player uses them
     // as table indices and divisors.
     auto readInt = [] (const juce::ValueTree& t, const juce::Identifier& key, int lo, int hi) {
         return nox::statetext::parseIntClamped (t.getProperty (key).toString(), lo, hi);
     };
-    for (int i = 0; i < numSnapshots; ++i)
+    for (int i = 0; i < numLoaded; ++i)
     {
         const auto child = stateTree.getChild (i);
         if (! child.isValid())

@@ -53,6 +53,9 @@ public:
     std::array<ChainerSnapshot, numSnapshots> snapshots;
     juce::StringArray acceptedIds;
     juce::ValueTree stateTree;
+    // One snapshot's child as buildStateTree makes it; tops up a loaded tree
+    // with fewer than eight children so no snapshot drops out of the next save.
+    juce::ValueTree childTemplate;
     juce::CriticalSection lock;
 
     ChainerSnapshot& current() noexcept { return snapshots[(size_t) juce::jlimit (0, numSnapshots - 1, currentSnapshot.load (std::memory_order_relaxed))]; }

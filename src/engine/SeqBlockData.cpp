@@ -164,6 +164,7 @@ void SeqBlockData::buildStateTree (int index)
     for (int k = 0; k < numSnapshots; ++k)
         tree.addChild (templ.createCopy(), k, nullptr);
     stateTree = tree;
+    childTemplate = templ;
 }
 
 bool SeqBlockData::handleParameterChange (const juce::String& id, float value)
@@ -278,16 +279,23 @@ juce::ValueTree SeqBlockData::saveState()
 void SeqBlockData::loadState (const juce::ValueTree& tree)
 {
     using namespace nox::statetext;
+    if (! tree.isValid())
+        return;
     const juce::ScopedLock sl (stateLock);
     stateTree = tree.createCopy();
+    const int numLoaded = juce::jmin (stateTree.getNumChildren(), numSnapshots);
+    if (childTemplate.isValid())
+        while (stateTree.getNumChildren() < numSnapshots)
+            stateTree.appendChild (childTemplate.createCopy(), nullptr);
     const auto p = "blk" + juce::String (propertyBlockIndex + 1);
 
     // Stored text is outside input: every value is brought into its field's
     // range (the player uses them as indices and divisors), a non-finite
     // fraction falls back to the field's default, and a snapshot or property
     // that the state lacks keeps what the record held, so a partial state
-    // never wipes patterns it does not mention.
-    for (int k = 0; k < numSnapshots; ++k)
+    // never wipes patterns it does not mention (nor drops them from the next
+    // save).
+    for (int k = 0; k < numLoaded; ++k)
     {
         const auto child = stateTree.getChild (k);
         if (! child.isValid())

@@ -130,6 +130,10 @@ public:
     std::array<SeqBlockSnapshot, numSnapshots> snapshots;
     SeqBlockSnapshot defaultSnapshot;
     juce::ValueTree stateTree;
+    // One snapshot's child as buildStateTree makes it; a loaded tree with
+    // fewer than eight children is topped up with copies so that no snapshot
+    // drops out of the next save.
+    juce::ValueTree childTemplate;
     juce::CriticalSection stateLock;
 
 private:

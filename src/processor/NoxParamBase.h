@@ -40,8 +40,51 @@ public:
 
     juce::RangedAudioParameter* getParameterForIndex (int index) const;
 
-    // Edit operations the editor calls (see EditOperations.cpp).
+    // Edit operations the editor calls (see EditOperations.cpp). Rotations and
+    // randomisations are one undo step each; recalls, pushes, copies and state
+    // loads leave no undo step behind.
     void recallBlockSnapshot (int block, int snapshot, SeqBlockData& record);
+    void shiftBlockSteps (int block, int mode);
+    void shiftChainerSteps (int mode);
+    void shiftPallikSteps (int unit, int mode);
+    void randomisePallikSteps (int unit, int row, int clear);
+    void randomiseChainerSteps (int mode);
+    void randomiseParameters (int block, int row, int clear);
+
+    // "uistate" setters; none is undoable.
+    void setRandomRange (int row, float value);
+    void setSwingLock (bool on);
+    void setOctaveLock (bool on);
+    void setScrollPosition (int which, double position);
+    void setWheelToSlider (bool on);
+    void setChainerAutoScroll (bool on);
+    void setScaleLock (bool on);
+    void setModTab (int tab);
+    void setMainTab (int tab);
+
+    // Writes every pending parameter change into the value-tree state and drops
+    // the undo history, so that parameter writes made on behalf of a snapshot
+    // (recall, push, copy, state load) can never be undone into a snapshot they
+    // do not belong to. Message thread; from any other thread it only raises
+    // undoFlushRequested for the processor's housekeeping timer.
+    void commitWithoutUndo();
+    std::atomic<bool> undoFlushRequested { false };
+
+    // Edit-operation tables.
+    static constexpr std::array<float, 11> rowClearValues { 0.0f, 1.0f, 2.0f, 0.945f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f };
+    static constexpr int pallikBase (int unit) noexcept { return 764 + 142 * unit; }
+    static constexpr std::array<int, 7> pallikOffsets { 33, 34, 36, 37, 85, 101, 117 };
+    static constexpr std::array<int, 6> pallikRowOffsets { 37, 53, 69, 85, 101, 117 };
+    static constexpr int pallikIndex (int unit, int column) noexcept { return pallikBase (unit) + pallikOffsets[(size_t) column]; }
+    static constexpr int pallikRowStart (int unit, int row) noexcept { return pallikBase (unit) + pallikRowOffsets[(size_t) row]; }
+    static constexpr int blockSizeParam (int block) noexcept { return 76 * block + 2; }
+    static constexpr int blockSnapParam (int block) noexcept { return 76 * block + 3; }
+    static constexpr int blockFirstStepParam (int block) noexcept { return 76 * block + 4; }
+    static constexpr int blockLockRowParam (int block) noexcept { return 76 * block + 68; }
+    static constexpr int numSnapshotOffsets = 67;
+    // Block-relative offsets a block snapshot covers: 0, 1, 2, then 4..67.
+    static constexpr int snapshotOffset (int i) noexcept { return i < 3 ? i : i + 1; }
+    std::array<float, 80> rotationScratch {};
 
     // One random value in [minimum, maximum]: the whole interval when range is
     // exactly 1, otherwise a step of at most range * (maximum - minimum) away

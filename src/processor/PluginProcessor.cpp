@@ -176,6 +176,9 @@ void Noxdrav2AudioProcessor::runHousekeeping()
         if (timerRequests[(size_t) id].exchange (false, std::memory_order_acq_rel))
             requestTimer (id);
 
+    if (undoFlushRequested.load (std::memory_order_acquire))
+        commitWithoutUndo();
+
     chainerPosition.syncToValue();
     sequencePosition.syncToValue();
     midiRecData.recorderState.syncToValue();
@@ -261,6 +264,7 @@ void Noxdrav2AudioProcessor::timerCallback (int timerId)
                 values[130] = snap.speed.load();
                 for (int i = 0; i < 131; ++i)
                     setParameterByIndex (ParameterTable::chainerStepBlockBase + i, (float) values[(size_t) i]);
+                commitWithoutUndo();
             }
             break;
         }
@@ -270,67 +274,4 @@ void Noxdrav2AudioProcessor::timerCallback (int timerId)
     }
 }
 
-void Noxdrav2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = createStateXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void Noxdrav2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        loadStateFromXml (*xml);
-    startTimer (firstRestoreTimer, 200);
-}
-
-juce::String Noxdrav2AudioProcessor::getStateAsText()
-{
-    if (auto xml = createStateXml())
-        return xml->toString();
-    return {};
-}
-
-bool Noxdrav2AudioProcessor::loadStateFromText (const juce::String& text)
-{
-    if (auto xml = juce::parseXML (text))
-        return loadStateFromXml (*xml);
-    return false;
-}
-
-// Plain parameter-and-uistate form of the state until the full state with the
-// records' children is in place.
-std::unique_ptr<juce::XmlElement> Noxdrav2AudioProcessor::createStateXml()
-{
-    auto xml = std::make_unique<juce::XmlElement> (rootTag);
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-        xml->setAttribute (paramIds[i], getParameterByIndex (i));
-    if (valueTreeState != nullptr)
-    {
-        const auto ui = valueTreeState->state.getChildWithName ("uistate");
-        if (ui.isValid())
-            xml->addChildElement (ui.createXml().release());
-    }
-    return xml;
-}
-
-bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
-{
-    if (! xml.getTagName().equalsIgnoreCase (rootTag))
-        return false;
-
-    stateLoading = true;
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-    {
-        const auto& id = paramIds[i];
-        if (! xml.hasAttribute (id))
-            continue;
-        const double v = xml.getDoubleAttribute (id);
-        if (std::isfinite (v))
-            setParameterByIndex (i, (float) v);
-    }
-    stateLoading = false;
-    firstRestorePending = false;
-    return true;
-}
+// State save and load: PluginState.cpp.

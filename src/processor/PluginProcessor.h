@@ -83,7 +83,15 @@ public:
     // Fills the id lists of every record and the lookup from id to record.
     void initParameterRouting();
 
-    // State in the XML text form used by presets and the clipboard.
+    // Snapshot copies of the edit operations (EditOperations.cpp).
+    void copyChainerSnapshot (int from, int to);
+    void copyBlockSnapshot (int fromBlock, int fromSnapshot, int toBlock, int toSnapshot);
+    // Writes block's current snapshot into its parameters, as a recall does.
+    void pushBlockSnapshotToParameters (int block);
+
+    // State in the XML text form used by presets and the clipboard
+    // (PluginState.cpp).
+    void saveStateToXml (juce::XmlElement& xml);
     std::unique_ptr<juce::XmlElement> createStateXml();
     bool loadStateFromXml (const juce::XmlElement& xml);
     juce::String getStateAsText();

@@ -149,6 +149,11 @@ TEST_F (ChainerRecord, PartialStateChangesOnlyTheChildrenItHas)
     EXPECT_EQ (data.snapshots[3].sizeMinus1.load(), 7);
     EXPECT_TRUE (data.onOff.load());
     EXPECT_EQ (data.currentSnapshot.load(), 0);
+
+    // The snapshots the state lacked are still saved.
+    const auto saved = data.saveState();
+    ASSERT_EQ (saved.getNumChildren(), 8);
+    EXPECT_EQ ((int) saved.getChild (5)["bc_seqspd"], 4);
 }
 
 TEST_F (ChainerRecord, HostileValuesLoadClamped)

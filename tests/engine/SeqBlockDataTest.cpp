@@ -191,7 +191,14 @@ TEST (SeqBlockRecord, PartialStateKeepsWhatItDoesNotMention)
         }
         EXPECT_TRUE (data.snapshots[i].equals (reference.snapshots[i])) << i;
     }
-    EXPECT_EQ (data.saveState().getNumChildren(), 2);
+    // The snapshots the state lacked are saved again next time.
+    const auto saved = data.saveState();
+    ASSERT_EQ (saved.getNumChildren(), 8);
+    SeqBlockData again;
+    again.buildStateTree (0);
+    again.loadState (viaXml (saved));
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_TRUE (again.snapshots[i].equals (data.snapshots[i])) << i;
 }
 
 TEST (SeqBlockRecord, HostileValuesLoadClamped)

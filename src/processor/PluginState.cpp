@@ -1,0 +1,346 @@
+// The plug-in state: the "NOXDRAV2" element with the parameters, the editor's
+// uistate values and locks, and the children the records write; its binary
+// wrapper for the host and the text form for presets and the clipboard.
+//
+// Everything read here is outside input (a host project, a shared preset, the
+// clipboard). A blob or text that is not a state is refused before anything
+// changes; inside a state every value is brought into its parameter's or
+// field's range and non-finite numbers are skipped.
+#include "processor/PluginProcessor.h"
+
+#include "engine/StateText.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// Deeper element nesting than any state has is refused before the parser sees
+// it: the parser and the value-tree conversion recurse once per level.
+constexpr int maxElementDepth = 64;
+
+// Element nesting depth of XML text, scanned without parsing. Comments, CDATA,
+// declarations and quoted attribute values are skipped like the parser skips
+// them, so a hostile text cannot hide nesting from this scan.
+int elementDepth (const char* text, size_t size) noexcept
+{
+    int depth = 0, maxDepth = 0;
+    const auto startsWith = [&] (size_t i, const char* lit) {
+        for (size_t j = 0; lit[j] != 0; ++j)
+            if (i + j >= size || text[i + j] != lit[j])
+                return false;
+        return true;
+    };
+    const auto skipPast = [&] (size_t i, const char* lit) {
+        for (; i < size; ++i)
+            if (startsWith (i, lit))
+                return i + std::strlen (lit);
+        return size;
+    };
+
+    size_t i = 0;
+    while (i < size)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (startsWith (i, "<!--"))
+            i = skipPast (i + 4, "-->");
+        else if (startsWith (i, "<![CDATA["))
+            i = skipPast (i + 9, "]]>");
+        else if (startsWith (i, "<?"))
+            i = skipPast (i + 2, "?>");
+        else if (startsWith (i, "<!"))
+            i = skipPast (i + 2, ">");
+        else if (startsWith (i, "</"))
+        {
+            depth = juce::jmax (0, depth - 1);
+            i = skipPast (i + 2, ">");
+        }
+        else
+        {
+            // An opening tag: find its end outside quoted values.
+            char quote = 0;
+            char last = 0;
+            size_t j = i + 1;
+            for (; j < size; ++j)
+            {
+                const char c = text[j];
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                    continue;
+                }
+                if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+                if (! juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) c))
+                    last = c;
+            }
+            if (last != '/')
+                maxDepth = juce::jmax (maxDepth, ++depth);
+            i = j + 1;
+        }
+        if (maxDepth > maxElementDepth)
+            return maxDepth;
+    }
+    return maxDepth;
+}
+
+std::unique_ptr<juce::XmlElement> parseStateText (const char* utf8, size_t size)
+{
+    if (utf8 == nullptr || size == 0 || elementDepth (utf8, size) > maxElementDepth)
+        return {};
+    // The framework's UTF-8 decoder may look up to three bytes past a
+    // truncated multi-byte sequence; a zero tail keeps it inside this copy.
+    juce::MemoryBlock padded (size + 4, true);
+    padded.copyFrom (utf8, 0, size);
+    return juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (padded.getData()), (int) size));
+}
+
+int uiInteger (const juce::ValueTree& ui, const juce::Identifier& key)
+{
+    return nox::statetext::parseInt (ui[key].toString());
+}
+
+float uiNumber (const juce::ValueTree& ui, const juce::Identifier& key)
+{
+    return (float) ui[key].toString().getDoubleValue();
+}
+
+// A double attribute, or fallback when it is absent or not finite.
+double finiteAttribute (const juce::XmlElement& xml, const juce::String& key, double fallback)
+{
+    if (! xml.hasAttribute (key))
+        return fallback;
+    const double v = xml.getDoubleAttribute (key, fallback);
+    return std::isfinite (v) ? v : fallback;
+}
+
+// The chainer's current snapshot into its parameters, in the order of the
+// chainer push timer.
+void pushChainerSnapshot (Noxdrav2AudioProcessor& p)
+{
+    const auto& snap = p.blockChainerData.current();
+    std::array<int, 131> values {};
+    for (size_t k = 0; k < 64; ++k)
+    {
+        values[k] = snap.stepBlock[k].load (std::memory_order_relaxed);
+        values[64 + k] = snap.stepSnapshot[k].load (std::memory_order_relaxed);
+    }
+    values[128] = snap.direction.load (std::memory_order_relaxed);
+    values[129] = snap.sizeMinus1.load (std::memory_order_relaxed);
+    values[130] = snap.speed.load (std::memory_order_relaxed);
+    for (int i = 0; i < 131; ++i)
+        p.setParameterByIndex (ParameterTable::chainerStepBlockBase + i, (float) values[(size_t) i]);
+}
+} // namespace
+
+//==============================================================================
+void Noxdrav2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = createStateXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void Noxdrav2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Same acceptance as the framework's binary reader ("VC2!", a positive
+    // length, then the text), checked here so the text can be screened before
+    // it is parsed.
+    if (data != nullptr && sizeInBytes > 8)
+    {
+        const auto* bytes = static_cast<const char*> (data);
+        const auto magic = juce::ByteOrder::littleEndianInt (bytes);
+        const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+        if (magic == 0x21324356 && length > 0)
+            if (auto xml = parseStateText (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length)))
+                loadStateFromXml (*xml);
+    }
+    startTimer (firstRestoreTimer, 200);
+}
+
+juce::String Noxdrav2AudioProcessor::getStateAsText()
+{
+    if (auto xml = createStateXml())
+        return xml->toString(); // declaration, 60-column wrap, CR LF line ends
+    return {};
+}
+
+bool Noxdrav2AudioProcessor::loadStateFromText (const juce::String& text)
+{
+    const auto* utf8 = text.toRawUTF8();
+    if (auto xml = parseStateText (utf8, std::strlen (utf8)))
+        return loadStateFromXml (*xml);
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> Noxdrav2AudioProcessor::createStateXml()
+{
+    auto xml = std::make_unique<juce::XmlElement> (rootTag);
+    saveStateToXml (*xml);
+    return xml;
+}
+
+//==============================================================================
+void Noxdrav2AudioProcessor::saveStateToXml (juce::XmlElement& xml)
+{
+    xml.setAttribute ("pluginVersion", (double) (float) juce::String ("1.6.5").getDoubleValue());
+    xml.setAttribute ("presetName", presetName.toString());
+    xml.setAttribute ("lastPresetFolder", lastPresetFolder);
+
+    if (valueTreeState != nullptr)
+    {
+        const auto ui = valueTreeState->state.getChildWithName ("uistate");
+        for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
+            xml.setAttribute (key, uiInteger (ui, key));
+        for (auto* key : { "mainscrollpos", "bcscrollpos" })
+            xml.setAttribute (key, (double) uiNumber (ui, key));
+        xml.setAttribute ("mwtoslider", uiInteger (ui, "mwtoslider"));
+        for (int i = 1; i <= 6; ++i)
+            xml.setAttribute ("rndrange" + juce::String (i), (double) uiNumber (ui, "rndrange" + juce::String (i)));
+        xml.setAttribute ("midich", uiInteger (ui, "midich"));
+        xml.setAttribute ("midichlock", uiInteger (ui, "midichlock"));
+        for (auto* key : { "octlock", "swinglock" })
+            if (ui.hasProperty (key))
+                xml.setAttribute (key, uiInteger (ui, key));
+    }
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        xml.setAttribute (paramIds[i], (double) getParameterByIndex (i));
+
+    for (int u = 0; u < 4; ++u)
+        xml.setAttribute ("mpetblstr" + juce::String (u + 1), mpeEnvParams[(size_t) u].saveTable());
+    xml.setAttribute ("midithru", midiThru.load() ? 1 : 0);
+
+    for (auto& block : seqBlockData)
+    {
+        const auto tree = block.saveState();
+        if (tree.isValid())
+            xml.addChildElement (tree.createXml().release());
+    }
+    if (const auto bc = blockChainerData.saveState(); bc.isValid())
+        xml.addChildElement (bc.createXml().release());
+    if (midiBcTree.isValid())
+        xml.addChildElement (midiBcTree.createXml().release());
+    for (auto& unit : mpeEnvParams)
+    {
+        const auto points = unit.copyPointTreeForState();
+        if (points.isValid())
+            xml.addChildElement (points.createXml().release());
+    }
+}
+
+bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
+{
+    if (! xml.getTagName().equalsIgnoreCase (rootTag))
+    {
+        firstRestorePending = false;
+        stateLoading = false;
+        return false;
+    }
+
+    stateLoading = true;
+
+    presetName = xml.getStringAttribute ("presetName");
+    midiThru.store (xml.getBoolAttribute ("midithru", false));
+
+    const bool firstRestore = firstRestorePending.load();
+    auto ui = valueTreeState != nullptr ? valueTreeState->state.getChildWithName ("uistate") : juce::ValueTree();
+
+    if (firstRestore && ui.isValid())
+    {
+        // Integers cannot be non-finite; numbers fall back to their default when
+        // they are, and the random ranges (exponent bases later) stay in 0..1.
+        for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
+            ui.setProperty (key, xml.getIntAttribute (key, 0), nullptr);
+        for (auto* key : { "mainscrollpos", "bcscrollpos" })
+            ui.setProperty (key, finiteAttribute (xml, key, 0.0), nullptr);
+        ui.setProperty ("mwtoslider", xml.getIntAttribute ("mwtoslider", 0), nullptr);
+        for (int i = 1; i <= 6; ++i)
+        {
+            const auto key = "rndrange" + juce::String (i);
+            ui.setProperty (key, juce::jlimit (0.0, 1.0, finiteAttribute (xml, key, 1.0)), nullptr);
+        }
+        ui.setProperty ("midich", xml.getIntAttribute ("midich", 0), nullptr);
+        if (engine != nullptr)
+        {
+            const auto channel = (juce::int64) nox::statetext::parseInt (ui["midich"].toString()) + 1;
+            engine->midiChannel = (int) juce::jlimit ((juce::int64) 1, (juce::int64) 16, channel);
+        }
+        ui.setProperty ("octlock", xml.getIntAttribute ("octlock", 0), nullptr);
+        ui.setProperty ("swinglock", xml.getIntAttribute ("swinglock", 0), nullptr);
+    }
+
+    bool scaleLocked = false, octaveLocked = false, swingLocked = false;
+    if (! firstRestore && ui.isValid())
+    {
+        const auto locked = [&ui] (const char* key) {
+            return ui.hasProperty (key) && ui[key].toString().getDoubleValue() > 0.0;
+        };
+        scaleLocked = locked ("scalelock");
+        octaveLocked = locked ("octlock");
+        swingLocked = locked ("swinglock");
+    }
+
+    // Parameters in index order; each change reaches the routing at once. The
+    // value is snapped and clamped by setParameterByIndex; a non-finite one is
+    // skipped.
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        if (scaleLocked && i >= ParameterTable::scaleBase && i < ParameterTable::globalOctaveIndex)
+            continue;
+        if (octaveLocked && i == ParameterTable::globalOctaveIndex)
+            continue;
+        if (swingLocked && i == ParameterTable::globalSwingIndex)
+            continue;
+        const auto& id = paramIds[i];
+        if (! xml.hasAttribute (id))
+            continue;
+        const double v = xml.getDoubleAttribute (id);
+        if (std::isfinite (v))
+            setParameterByIndex (i, (float) juce::jlimit (-1.0e9, 1.0e9, v));
+    }
+
+    // Children by name; a missing child leaves its record as it is.
+    for (int b = 0; b < 8; ++b)
+        if (auto* child = xml.getChildByName ("seqblk" + juce::String (b + 1)))
+            seqBlockData[(size_t) b].loadState (juce::ValueTree::fromXml (*child));
+
+    if (auto* child = xml.getChildByName ("bc"))
+        blockChainerData.loadState (juce::ValueTree::fromXml (*child));
+
+    if (auto* child = xml.getChildByName ("MidiBc"))
+    {
+        const auto tree = juce::ValueTree::fromXml (*child);
+        if (tree.isValid())
+        {
+            midiBcTree = tree;
+            midiInputSettings.snapshotByMidi.exchange (nox::statetext::parseInt (midiBcTree["midibc"].toString()) > 0);
+        }
+    }
+
+    for (int u = 0; u < 4; ++u)
+        if (auto* child = xml.getChildByName ("mpe" + juce::String (u + 1)))
+            mpeEnvParams[(size_t) u].restorePointTree (juce::ValueTree::fromXml (*child));
+    for (int u = 0; u < 4; ++u)
+        mpeEnvParams[(size_t) u].loadTable (xml.getStringAttribute ("mpetblstr" + juce::String (u + 1)));
+
+    // The parameters were set before the records took their snapshots from the
+    // children; show each block's and the chainer's current snapshot now, so
+    // that what the editor and host see is what plays.
+    for (int b = 0; b < 8; ++b)
+        pushBlockSnapshotToParameters (b);
+    pushChainerSnapshot (*this);
+    pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, blockChainerData.currentSnapshot.load());
+    requestedChainerSnapshot = pushedChainerSnapshot;
+
+    firstRestorePending = false;
+    stateLoading = false;
+    commitWithoutUndo();
+    return true;
+}
