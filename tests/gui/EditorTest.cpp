@@ -147,6 +147,12 @@ TEST (EditorWindow, BottomStripLabelsAreStyled)
     EXPECT_FALSE (window.isUsingNativeTitleBar());
     EXPECT_EQ (window.getContentComponent(), &editor->getMidiMapPanel());
     EXPECT_EQ (window.getParentComponent(), nullptr);
+    EXPECT_EQ (window.getMinimiseButton(), nullptr);
+    EXPECT_EQ (window.getMaximiseButton(), nullptr);
+    // Its title bar buttons come from the base look-and-feel installed just before.
+    auto* close = dynamic_cast<LookAndFeel_V4_DocumentWindowButton*> (window.getCloseButton());
+    ASSERT_NE (close, nullptr);
+    EXPECT_EQ (close->colour.getARGB(), 0xffd83473u);
 }
 
 TEST (EditorWindow, BaseLookAndFeelIsTheDesktopDefaultWhileAnEditorIsOpen)
