@@ -4,12 +4,14 @@
 #include "GuiTestSupport.h"
 
 #include "gui/editor/NoxDRAV2_MainPanel.h"
+#include "support/AllocationGuard.h"
 #include "support/FakePlayHead.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using nox::test::openEditor;
 using nox::test::pumpMessages;
@@ -495,15 +497,39 @@ TEST (EditorWindow, OpeningAndClosingWhileThePlugInPlays)
     nox::test::FakePlayHead playHead;
     p.setPlayHead (&playHead);
 
+    // The per-thread count sees its own thread's allocations and no other's.
+    {
+        nox::test::ScopedThreadAllocationCount own;
+        std::size_t seenByOther = 0;
+        std::thread other ([&] {
+            nox::test::ScopedThreadAllocationCount guard;
+            std::vector<int> v (64, 1);
+            seenByOther = guard.allocations() + (size_t) (v[10] - 1);
+        });
+        other.join();
+        EXPECT_GE (seenByOther, 1u);
+        const auto ownBefore = own.allocations();
+        std::vector<int> mine (64, 1);
+        EXPECT_GT (own.allocations() + (size_t) (mine[3] - 1), ownBefore);
+    }
+
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
+    std::atomic<std::size_t> audioAllocations { 0 };
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
+        midi.ensureSize (4096);
         while (running.load())
         {
             midi.clear();
-            p.processBlock (buffer, midi);
+            {
+                // The first blocks may still settle the engine in.
+                nox::test::ScopedThreadAllocationCount guard;
+                p.processBlock (buffer, midi);
+                if (blocks.load() >= 4)
+                    audioAllocations += guard.allocations();
+            }
             playHead.advance (512, 48000.0);
             ++blocks;
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
@@ -529,6 +555,7 @@ TEST (EditorWindow, OpeningAndClosingWhileThePlugInPlays)
     running = false;
     audio.join();
     EXPECT_GT (blocks.load(), 50);
+    EXPECT_EQ (audioAllocations.load(), 0u);
     EXPECT_EQ (p.getActiveEditor(), nullptr);
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponentsBefore);
 

@@ -7,6 +7,8 @@ namespace nox::test
 {
 std::atomic<bool> AllocationCounter::armed { false };
 std::atomic<std::size_t> AllocationCounter::count { 0 };
+thread_local bool AllocationCounter::threadArmed = false;
+thread_local std::size_t AllocationCounter::threadCount = 0;
 } // namespace nox::test
 
 namespace
@@ -15,6 +17,8 @@ void* countedAlloc (std::size_t size)
 {
     if (nox::test::AllocationCounter::armed.load (std::memory_order_relaxed))
         nox::test::AllocationCounter::count.fetch_add (1, std::memory_order_relaxed);
+    if (nox::test::AllocationCounter::threadArmed)
+        ++nox::test::AllocationCounter::threadCount;
     if (size == 0)
         size = 1;
     if (auto* p = std::malloc (size))
@@ -26,6 +30,8 @@ void* countedAlignedAlloc (std::size_t size, std::align_val_t align)
 {
     if (nox::test::AllocationCounter::armed.load (std::memory_order_relaxed))
         nox::test::AllocationCounter::count.fetch_add (1, std::memory_order_relaxed);
+    if (nox::test::AllocationCounter::threadArmed)
+        ++nox::test::AllocationCounter::threadCount;
     const auto a = static_cast<std::size_t> (align);
     const auto rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
     if (auto* p = std::aligned_alloc (a, rounded))

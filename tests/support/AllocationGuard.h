@@ -11,6 +11,9 @@ struct AllocationCounter
 {
     static std::atomic<bool> armed;
     static std::atomic<std::size_t> count;
+    // The same for the calling thread alone.
+    static thread_local bool threadArmed;
+    static thread_local std::size_t threadCount;
 };
 
 class ScopedAllocationCount
@@ -27,5 +30,22 @@ public:
 
     ScopedAllocationCount (const ScopedAllocationCount&) = delete;
     ScopedAllocationCount& operator= (const ScopedAllocationCount&) = delete;
+};
+// Counts only the allocations of the thread that creates it, so a test can
+// watch the audio thread while the message thread allocates freely.
+class ScopedThreadAllocationCount
+{
+public:
+    ScopedThreadAllocationCount() noexcept
+    {
+        AllocationCounter::threadCount = 0;
+        AllocationCounter::threadArmed = true;
+    }
+    ~ScopedThreadAllocationCount() noexcept { AllocationCounter::threadArmed = false; }
+
+    std::size_t allocations() const noexcept { return AllocationCounter::threadCount; }
+
+    ScopedThreadAllocationCount (const ScopedThreadAllocationCount&) = delete;
+    ScopedThreadAllocationCount& operator= (const ScopedThreadAllocationCount&) = delete;
 };
 } // namespace nox::test
