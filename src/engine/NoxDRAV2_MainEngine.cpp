@@ -1,40 +1,491 @@
 #include "engine/NoxDRAV2_MainEngine.h"
 
-NoxDRAV2_MainEngine::NoxDRAV2_MainEngine (BlockChainerData&,
-                                          std::array<SeqBlockData, 8>&,
-                                          SeqGlobals&,
-                                          PublishedValue<int>& chainerPosition,
-                                          PublishedValue<int>& sequencePosition,
-                                          ModSlotParams&,
-                                          std::array<LfoParams, 4>&,
-                                          std::array<ProbLfoParams, 4>&,
-                                          std::array<PallikParams, 4>&,
-                                          std::array<MpeEnvParams, 4>&,
-                                          std::array<SahParams, 4>&,
-                                          std::array<ModMatrixRow, 8>&,
-                                          MidiInputSettings&,
-                                          juce::ValueTree,
-                                          MidiRecData&)
-    : sequencePositionValue (sequencePosition),
-      chainerPositionValue (chainerPosition)
+#include "engine/BlockChainerData.h"
+#include "engine/MidiInputSettings.h"
+#include "engine/MidiRecData.h"
+#include "engine/NoxRootScaleHandler.h"
+#include "engine/SeqBlockData.h"
+#include "engine/SeqGlobals.h"
+#include "modulation/LfoParams.h"
+#include "modulation/ModMatrixRow.h"
+#include "modulation/MpeEnvParams.h"
+#include "modulation/PallikParams.h"
+#include "modulation/ProbLfoParams.h"
+#include "modulation/SahParams.h"
+#include "modulation/NoxDRAV2_ModEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
 {
+constexpr auto relaxed = std::memory_order_relaxed;
+
+bool runsStandalone()
+{
+    return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
+}
+} // namespace
+
+NoxDRAV2_MainEngine::NoxDRAV2_MainEngine (BlockChainerData& chainerData,
+                                          std::array<SeqBlockData, 8>& blocks,
+                                          SeqGlobals& seqGlobals,
+                                          PublishedValue<int>& chainerPosition,
+                                          PublishedValue<int>& sequencePositionValue,
+                                          ModSlotParams& slotParams,
+                                          std::array<LfoParams, 4>& lfoParams,
+                                          std::array<ProbLfoParams, 4>& probLfoParams,
+                                          std::array<PallikParams, 4>& pallikParams,
+                                          std::array<MpeEnvParams, 4>& mpeEnvParams,
+                                          std::array<SahParams, 4>& sahParams,
+                                          std::array<ModMatrixRow, 8>& rows,
+                                          MidiInputSettings& midiInputSettings,
+                                          juce::ValueTree midiMapState,
+                                          MidiRecData& midiRecData)
+    : chainerPlayer (chainerData, chainerPosition),
+      blockData (blocks),
+      sequencePosition (sequencePositionValue),
+      midiInput (midiInputSettings, midiMapState),
+      globals (seqGlobals),
+      matrixRows (rows),
+      recorder (midiRecData),
+      recData (midiRecData)
+{
+    midiTrigger = MidiTriggerState {};
+    heldNotes.reserve ((size_t) reservedNotes);
+    newNotes.reserve ((size_t) reservedNotes);
+    for (auto& list : blockRoutings)
+        list.ensureStorageAllocated (reservedRoutings);
+    globalRoutings.ensureStorageAllocated (reservedRoutings);
+    pitchBendRoutings.ensureStorageAllocated (reservedRoutings);
+    controllerRoutings.ensureStorageAllocated (reservedRoutings);
+
+    for (size_t i = 0; i < blockPlayers.size(); ++i)
+        blockPlayers[i] = std::make_unique<SeqBlockPlayer> (blockData[i]);
+
+    modEngine = std::make_unique<NoxDRAV2_ModEngine> (slotParams, lfoParams, probLfoParams, pallikParams, mpeEnvParams, sahParams);
 }
 
 NoxDRAV2_MainEngine::~NoxDRAV2_MainEngine() = default;
 
+void NoxDRAV2_MainEngine::seedRandomGenerators (std::uint64_t seed)
+{
+    chainerPlayer.seedRandom (seed);
+    for (size_t i = 0; i < blockPlayers.size(); ++i)
+        blockPlayers[i]->seedRandom (nox::mixSeed (seed, 100 + i));
+    modEngine->setRandomSeed ((juce::int64) nox::mixSeed (seed, 200));
+}
+
 void NoxDRAV2_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
     processSpec = spec;
+    const int maxBlock = juce::jmax (1, (int) spec.maximumBlockSize);
+
+    modEngine->prepare (spec);
+    chainerPlayer.prepare (spec);
+    for (auto& player : blockPlayers)
+        player->prepare (spec);
+
+    modulationStorage.setSize (4, maxBlock);
+    modulationStorage.clear();
+    modulationBlock = juce::dsp::AudioBlock<float> (modulationStorage);
+
+    midiOutput.prepare (maxBlock);
+    recorder.prepare (spec);
 }
 
-void NoxDRAV2_MainEngine::process (juce::MidiBuffer&,
-                                   juce::MidiBuffer&,
-                                   NoxRootScaleHandler&,
-                                   ModDisplayValues*,
-                                   TransposeEvents&,
-                                   SnapshotSelection& snapshotSelection,
-                                   const juce::Optional<juce::AudioPlayHead::PositionInfo>&,
-                                   int&)
+void NoxDRAV2_MainEngine::propagateTempo()
 {
+    chainerPlayer.setBpm ((float) bpm);
+    modEngine->setBpmAll ((float) bpm);
+    for (auto& player : blockPlayers)
+        player->setBpm (bpm);
+    recorder.setBpm (bpm);
+}
+
+void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
+                                   juce::MidiBuffer& output,
+                                   NoxRootScaleHandler& scale,
+                                   ModDisplayValues* displayValues,
+                                   TransposeEvents& transposeEvents,
+                                   SnapshotSelection& snapshotSelection,
+                                   const juce::Optional<juce::AudioPlayHead::PositionInfo>& position,
+                                   int& numSamples)
+{
+    // An aligned start does not shorten the block: it only moves where the
+    // chainer starts, so note positions and countdowns keep the real length.
+    const int n = juce::jmax (0, numSamples);
+    if (n == 0)
+    {
+        snapshotSelection = { -1, -1 };
+        return;
+    }
+
+    // Fallback for a caller that did not prepare for this block length.
+    if (n > modulationStorage.getNumSamples())
+    {
+        auto spec = processSpec;
+        spec.maximumBlockSize = (juce::uint32) n;
+        prepare (spec);
+    }
+
+    const int channel = juce::jlimit (1, 16, midiChannel.load (relaxed));
+    double ppq = 0.0, loopStart = 0.0, loopEnd = 0.0;
+    bool playing = false, looping = false, endTies = false;
+    int alignOffset = 0;
+    int restartOffset = -1;
+    const double sampleRate = processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 1000.0;
+
+    // 1. Transport.
+    if (position.hasValue() && position->getIsPlaying() && ! runsStandalone())
+    {
+        const auto tempo = position->getBpm();
+        if (tempo.hasValue() && std::isfinite (*tempo) && *tempo > 0.0 && *tempo != bpm)
+        {
+            bpm = *tempo;
+            propagateTempo();
+        }
+
+        looping = position->getIsLooping();
+        ppq = position->getPpqPosition().orFallback (0.0);
+        if (! std::isfinite (ppq))
+            ppq = 0.0;
+        if (const auto points = position->getLoopPoints())
+        {
+            loopStart = std::isfinite (points->ppqStart) ? points->ppqStart : 0.0;
+            loopEnd = std::isfinite (points->ppqEnd) ? points->ppqEnd : 0.0;
+        }
+        if (ppq < loopStart || ppq > loopEnd)
+            looping = false;
+
+        if (! alignToBeat.load (relaxed) || ! waitingForStart)
+        {
+            playing = ppq >= 0.0;
+        }
+        else
+        {
+            const double startTempo = tempo.hasValue() && *tempo > 0.0 ? *tempo : bpm;
+            const double beatsPerSample = 1.0 / (sampleRate / (startTempo / 60.0));
+            double target = 0.0;
+            if (ppq > 0.0)
+                target = std::floor (ppq) < 0.5 ? std::floor (ppq) : std::ceil (ppq);
+
+            if (ppq + n * beatsPerSample >= target)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    ppq += beatsPerSample;
+                    if (ppq >= target)
+                    {
+                        playing = true;
+                        waitingForStart = false;
+                        resyncCountdown = n + 1000;
+                        alignOffset = i;
+                        break;
+                    }
+                }
+            }
+        }
+
+        if (playing && looping)
+        {
+            const double beatsPerSample = 1.0 / (sampleRate / (bpm / 60.0));
+            const double blockEnd = ppq + n * beatsPerSample;
+            if (loopEnd - blockEnd < 0.05)
+                loopRestartArmed = true;
+
+            if (loopRestartArmed)
+            {
+                if ((double) lastPpq >= std::fmod (blockEnd, loopEnd))
+                {
+                    double sum = ppq;
+                    for (int i = 1; i <= n; ++i)
+                    {
+                        sum += beatsPerSample;
+                        if (sum > loopEnd)
+                        {
+                            restartOffset = juce::jmin (i, n - 1);
+                            loopRestartArmed = false;
+                            chainerPlayer.stepper.syncToPosition (loopStart);
+                            break;
+                        }
+                    }
+                }
+                if (restartOffset == -1 && (double) lastPpq >= ppq)
+                {
+                    restartOffset = 0;
+                    loopRestartArmed = false;
+                }
+                if (ppq - loopStart < 0.5)
+                    loopRestartArmed = false;
+            }
+
+            if (loopEnd - ppq > 0.2)
+                chainerPlayer.stepper.requestResync();
+            lastPpq = (float) ppq;
+        }
+
+        if (playing && transportStopped)
+        {
+            chainerPlayer.stepper.reset();
+            midiInput.resetRunning();
+            modEngine->reset();
+            modEngine->resetLfos();
+            transportStopped = false;
+            midiOutput.reset();
+            recordingOpen = true;
+            recorder.start();
+        }
+    }
+    else
+    {
+        transportStopped = true;
+        ppq = 0.0;
+    }
+
+    // 2.-4. MIDI input.
     snapshotSelection = { -1, -1 };
+    midiInput.process (hostMidi, transposeEvents, midiTrigger, snapshotSelection);
+    if (! transposeEvents.isEmpty())
+        globals.transpose.exchange (juce::jlimit (0, 24, transposeEvents.getLast().second));
+
+    // 5.-6. Modulation and routings.
+    auto controlBlock = modulationBlock.getSubBlock (0, (size_t) n);
+    if (renderModulation)
+        modEngine->renderSlots (controlBlock, displayValues, (float) ppq, playing, restartOffset, loopRestartArmed, n);
+
+    for (auto& list : blockRoutings)
+        list.clearQuick();
+    globalRoutings.clearQuick();
+    pitchBendRoutings.clearQuick();
+    controllerRoutings.clearQuick();
+    NoxDRAV2_ModEngine::buildRoutingLists (matrixRows, blockRoutings, globalRoutings, pitchBendRoutings, controllerRoutings);
+
+    // 7. Chainer.
+    const auto chainer = chainerPlayer.process (playing, ppq, alignOffset, midiTrigger, snapshotSelection,
+                                                endTies, restartOffset, loopRestartArmed, n);
+
+    // 8. The block and its notes.
+    if (playing && chainer.chainerOn)
+    {
+        newNotes.clear();
+        const int octave = juce::jlimit (-2, 2, globals.octave.load (relaxed) - 2);
+        const int transpose = juce::jlimit (-12, 12, globals.transpose.load (relaxed) - 12);
+        const int order = globals.transposeOrder.load (relaxed);
+        float swing = (globals.swing.load (relaxed) - 1.0f) * 0.5f;
+        swing = std::isfinite (swing) ? juce::jlimit (-0.5f, 0.5f, swing) : 0.0f;
+
+        const int b = chainer.block;
+
+        // A chainer step that begins inside this host block ends the previous
+        // one there: the previous block plays the samples before it first, so
+        // its last ticks are not lost when a host block spans the boundary.
+        BlockStepResult tail;
+        int tailBlock = -1;
+        if (chainer.stepOffset > 0 && playingBlock >= 0 && playingBlock < numBlocks)
+        {
+            tailBlock = playingBlock;
+            ChainerStepResult ending = chainer;
+            ending.stepOffset = -1;
+            ending.rateMultiplier = playingRate;
+            ending.phaseIncrement = playingIncrement;
+            tail = blockPlayers[(size_t) tailBlock]->process (playing, octave, transpose, order, swing, scale, ending, newNotes,
+                                                              controlBlock, blockRoutings[(size_t) tailBlock], globalRoutings,
+                                                              n, chainer.stepOffset);
+        }
+
+        if (b >= 0 && b < numBlocks)
+        {
+            auto& player = *blockPlayers[(size_t) b];
+            if (resyncCountdown > 0)
+            {
+                resyncCountdown -= n;
+                if (resyncCountdown < 0)
+                    blockResyncPending = true;
+            }
+            if (blockResyncPending)
+            {
+                blockResyncPending = false;
+                player.blockSequencer.syncToPosition (ppq - std::floor (ppq));
+            }
+
+            const auto stepResult = player.process (playing, octave, transpose, order, swing, scale, chainer, newNotes,
+                                                    controlBlock, blockRoutings[(size_t) b], globalRoutings, n,
+                                                    -1, tailBlock == b);
+            if (stepResult.triggered)
+                sequencePosition.publish ((b + 1) * 10 + stepResult.step);
+            else if (tail.triggered)
+                sequencePosition.publish ((tailBlock + 1) * 10 + tail.step);
+            playingBlock = b;
+            playingRate = chainer.rateMultiplier;
+            playingIncrement = chainer.phaseIncrement;
+        }
+        else
+        {
+            if (tail.triggered)
+                sequencePosition.publish ((tailBlock + 1) * 10 + tail.step);
+            playingBlock = -1;
+        }
+        if (! newNotes.empty())
+            emitNotes (output, newNotes, n);
+        advanceHeldNotes (output, n);
+    }
+    else
+    {
+        playingBlock = -1;
+        flushAllNotes (output, n);
+        sequencePosition.publish (-10);
+        if (recordingOpen)
+        {
+            recordingOpen = false;
+            recorder.finish();
+        }
+        recData.recorderState.publish (0);
+    }
+
+    // 9.
+    if (endTies)
+        flushTiedNotes (output, n);
+
+    // 10. Controller output and the recorder.
+    if (playing)
+    {
+        midiOutput.emit (output, controlBlock, pitchBendRoutings, controllerRoutings, channel, n);
+        recorder.record (output, alignOffset, ppq, n);
+    }
+}
+
+//==============================================================================
+int NoxDRAV2_MainEngine::velocityByte (float velocity) noexcept
+{
+    if (! std::isfinite (velocity))
+        return 0;
+    // Nearest integer, ties to the even one.
+    return juce::jlimit (0, 127, (int) std::nearbyint (velocity * 127.0f));
+}
+
+void NoxDRAV2_MainEngine::sendNoteOff (juce::MidiBuffer& output, const HeldNote& note, int position)
+{
+    const auto status = (juce::uint8) (0x80 + juce::jlimit (0, 15, note.channel - 1));
+    const juce::uint8 bytes[3] { status, (juce::uint8) (note.note & 0x7F), 0 };
+    output.addEvent (bytes, 3, position);
+}
+
+void NoxDRAV2_MainEngine::removeEndedNotes() noexcept
+{
+    heldNotes.erase (std::remove_if (heldNotes.begin(), heldNotes.end(), [] (const HeldNote& h) { return h.remaining <= 0; }),
+                     heldNotes.end());
+}
+
+void NoxDRAV2_MainEngine::emitNotes (juce::MidiBuffer& output, const HeldNoteList& notes, int n)
+{
+    const int channel = juce::jlimit (1, 16, midiChannel.load (relaxed));
+    for (const auto& note : notes)
+    {
+        if (note.note < 0)
+            continue;
+
+        // Each note at its own step: the legato rule and the note-on use the
+        // offset of the step that produced it.
+        int offset = juce::jlimit (0, juce::jmax (n - 1, 0), note.stepOffset);
+        endNotesDueBy (output, offset, n);
+        if (resolveLegato (output, note, offset, n))
+            continue;
+
+        const int onPosition = juce::jmin (offset + 1, n - 1);
+        const juce::uint8 bytes[3] { (juce::uint8) (0x90 + channel - 1), (juce::uint8) (note.note & 0x7F),
+                                     (juce::uint8) velocityByte (note.velocity) };
+        output.addEvent (bytes, 3, onPosition);
+
+        HeldNote held = note;
+        held.channel = channel;
+        held.remaining = juce::jmax (note.remaining, offset + 16);
+        held.onPosition = onPosition;
+        heldNotes.push_back (held);
+    }
+}
+
+void NoxDRAV2_MainEngine::endNotesDueBy (juce::MidiBuffer& output, int offset, int n)
+{
+    // A note that ends before a later step of the same host block starts ends
+    // at its own time, as it would have had that step come in a later block;
+    // the legato rule then looks at what is really still sounding.
+    bool ended = false;
+    for (auto& held : heldNotes)
+    {
+        if (held.tie || held.remaining > offset)
+            continue;
+        sendNoteOff (output, held, juce::jmax (juce::jmin (juce::jmax (held.remaining, 0), n - 1), held.onPosition));
+        held.remaining = -1;
+        ended = true;
+    }
+    if (ended)
+        removeEndedNotes();
+}
+
+bool NoxDRAV2_MainEngine::resolveLegato (juce::MidiBuffer& output, const HeldNote& newNote, int& offset, int n)
+{
+    if (heldNotes.empty())
+        return false;
+
+    auto& last = heldNotes.back();
+    if (last.tie && last.note == newNote.note)
+    {
+        last.remaining = newNote.remaining - (int) ((float) last.remaining * -0.77f);
+        last.tie = newNote.tie;
+        return true;
+    }
+    if (last.tie)
+    {
+        last.remaining = (int) ((float) last.remaining * 0.15f);
+        last.tie = false;
+        return false;
+    }
+
+    // Never before the note's own note-on in this block.
+    const int offPosition = juce::jmin (juce::jmax (offset - 1, 0, last.onPosition), juce::jmax (n - 1, 0));
+    sendNoteOff (output, last, offPosition);
+    last.remaining = -1;
+    removeEndedNotes();
+    offset = juce::jmin (offset + 1, n - 1);
+    return false;
+}
+
+void NoxDRAV2_MainEngine::advanceHeldNotes (juce::MidiBuffer& output, int n)
+{
+    for (auto& held : heldNotes)
+    {
+        if (! held.tie)
+        {
+            const int old = held.remaining;
+            held.remaining = old - n;
+            if (held.remaining <= 0)
+                sendNoteOff (output, held, juce::jmax (juce::jmin (juce::jmax (old, 0), n - 1), held.onPosition));
+        }
+        held.onPosition = -1;
+    }
+    removeEndedNotes();
+}
+
+void NoxDRAV2_MainEngine::flushAllNotes (juce::MidiBuffer& output, int n)
+{
+    for (auto& held : heldNotes)
+    {
+        held.remaining = -1;
+        sendNoteOff (output, held, juce::jmax (n - 1, 0));
+    }
+    heldNotes.clear();
+}
+
+void NoxDRAV2_MainEngine::flushTiedNotes (juce::MidiBuffer& output, int n)
+{
+    for (auto& held : heldNotes)
+    {
+        if (held.tie)
+        {
+            held.remaining = -1;
+            sendNoteOff (output, held, juce::jmax (n - 1, 0));
+        }
+    }
+    removeEndedNotes();
 }

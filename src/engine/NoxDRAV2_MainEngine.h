@@ -1,9 +1,17 @@
 #pragma once
 
+#include "engine/BlockChainerPlayer.h"
+#include "engine/HeldNote.h"
+#include "engine/MidiRecorder.h"
 #include "engine/NoxAudioProcBase.h"
+#include "engine/NoxDRAV2_MidiInputProcessor.h"
 #include "engine/PublishedValue.h"
+#include "engine/SeqBlockPlayer.h"
+#include "modulation/ModMidiOutput.h"
+#include "modulation/ModRouting.h"
 
 #include <array>
+#include <memory>
 
 class BlockChainerData;
 class SeqBlockData;
@@ -17,12 +25,17 @@ struct SahParams;
 struct ModMatrixRow;
 struct MidiInputSettings;
 class MidiRecData;
+class NoxDRAV2_ModEngine;
 
 // The per-block MIDI engine: follows the host transport, runs the chainer and
 // the block players, the modulation engine and the recorder, and emits notes.
 class NoxDRAV2_MainEngine : public NoxAudioProcBase
 {
 public:
+    static constexpr int reservedNotes = 256;
+    static constexpr int reservedRoutings = 16;
+    static constexpr int numBlocks = 8;
+
     NoxDRAV2_MainEngine (BlockChainerData& chainerData,
                          std::array<SeqBlockData, 8>& blockData,
                          SeqGlobals& globals,
@@ -51,9 +64,70 @@ public:
                   const juce::Optional<juce::AudioPlayHead::PositionInfo>& position,
                   int& numSamples) override;
 
+    // Note output, called from process.
+    void emitNotes (juce::MidiBuffer& output, const HeldNoteList& notes, int n);
+    // Ends every untied note whose end falls at or before offset.
+    void endNotesDueBy (juce::MidiBuffer& output, int offset, int n);
+    bool resolveLegato (juce::MidiBuffer& output, const HeldNote& newNote, int& offset, int n);
+    void advanceHeldNotes (juce::MidiBuffer& output, int n);
+    void flushAllNotes (juce::MidiBuffer& output, int n);
+    void flushTiedNotes (juce::MidiBuffer& output, int n);
+
+    // Test seam: makes every random draw and shuffle of the engine (chainer,
+    // blocks and modulators) reproducible from one seed.
+    void seedRandomGenerators (std::uint64_t seed);
+
+    const HeldNoteList& getHeldNotes() const noexcept { return heldNotes; }
+    HeldNoteList& getHeldNotesForTesting() noexcept { return heldNotes; }
+    BlockChainerPlayer& getChainerPlayer() noexcept { return chainerPlayer; }
+    SeqBlockPlayer& getBlockPlayer (int index) noexcept { return *blockPlayers[(size_t) index]; }
+    NoxDRAV2_ModEngine& getModEngine() noexcept { return *modEngine; }
+    MidiRecorder& getRecorder() noexcept { return recorder; }
+    juce::dsp::AudioBlock<float>& getModulationBlock() noexcept { return modulationBlock; }
+
+    bool loopRestartArmed = false;
+    bool transportStopped = false;
+    bool blockResyncPending = false;
+    int resyncCountdown = 0;
+    float lastPpq = -1.0f;
+
+    // Tests may fill the control channels themselves and keep the modulation
+    // engine from overwriting them.
+    bool renderModulation = true;
+
 private:
-    PublishedValue<int>& sequencePositionValue;
-    PublishedValue<int>& chainerPositionValue;
+    void propagateTempo();
+    void sendNoteOff (juce::MidiBuffer& output, const HeldNote& note, int position);
+    void removeEndedNotes() noexcept;
+    static int velocityByte (float velocity) noexcept;
+
+    BlockChainerPlayer chainerPlayer;
+    std::array<SeqBlockData, 8>& blockData;
+    std::array<std::unique_ptr<SeqBlockPlayer>, numBlocks> blockPlayers;
+    PublishedValue<int>& sequencePosition;
+    bool recordingOpen = true;
+    NoxDRAV2_MidiInputProcessor midiInput;
+    MidiTriggerState midiTrigger;
+    HeldNoteList heldNotes;
+    HeldNoteList newNotes;
+    SeqGlobals& globals;
+    std::unique_ptr<NoxDRAV2_ModEngine> modEngine;
+    ModMidiOutput midiOutput;
+    juce::AudioBuffer<float> modulationStorage;
+    juce::dsp::AudioBlock<float> modulationBlock;
+    std::array<ModMatrixRow, 8>& matrixRows;
+    std::array<ModRoutingList, numBlocks> blockRoutings;
+    ModRoutingList globalRoutings;
+    ModRoutingList pitchBendRoutings;
+    ModRoutingList controllerRoutings;
+    MidiRecorder recorder;
+    MidiRecData& recData;
+
+    // The block that played in the last host block and its chainer rate, for
+    // the end of its chainer step when the next one begins inside a block.
+    int playingBlock = -1;
+    float playingRate = 1.0f;
+    double playingIncrement = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE (NoxDRAV2_MainEngine)
 };

@@ -1,0 +1,181 @@
+#include "engine/NoxBlkMornet.h"
+
+#include <cmath>
+
+namespace
+{
+int positiveMod (int a, int m) noexcept
+{
+    if (m <= 0)
+        return 0;
+    const int r = a % m;
+    return r < 0 ? r + m : r;
+}
+
+// Entry i of the ping-pong order over count steps: 0 .. count-1 .. 1.
+int pingPongEntry (int count, int i) noexcept
+{
+    const int last = count - 1;
+    return i <= last ? i : 2 * last - i;
+}
+
+// Entry i of the ping-pong order with repeated ends: 0 .. count-1, count-1 .. 0.
+int pingPongRepeatEntry (int count, int i) noexcept
+{
+    return i < count ? i : 2 * count - 1 - i;
+}
+} // namespace
+
+NoxDRAV2_SeqBlockEngineBase::NoxDRAV2_SeqBlockEngineBase()
+{
+    for (int i = 0; i < numStepValues; ++i)
+        stepValues[(size_t) i] = i % 64;
+    random.setSeedRandomly();
+}
+
+void NoxDRAV2_SeqBlockEngineBase::seedRandom (std::uint64_t seed) noexcept
+{
+    random.setSeed ((juce::int64) nox::mixSeed (seed, 0));
+    shuffler.seed (nox::mixSeed (seed, 1));
+}
+
+void NoxDRAV2_SeqBlockEngineBase::reshuffle (int count) noexcept
+{
+    shuffleOrder = shuffleTemplate;
+    shuffler.permute (shuffleOrder, juce::jlimit (0, maxShuffleSteps, count));
+}
+
+int NoxDRAV2_SeqBlockEngineBase::pickStep (int tick, int kind, int base, int count, int wraps, const int* values) noexcept
+{
+    count = juce::jlimit (1, maxTableSteps, count);
+    const int c = tick + 16 * wraps;
+    auto at = [values] (int index) { return values[(size_t) positiveMod (index, numStepValues)]; };
+
+    switch (kind)
+    {
+        case 0: return at (base + positiveMod (c, count));
+        case 1: return at (base + count - 1 - positiveMod (c, count));
+        case 2: return at (base + pingPongEntry (count, positiveMod (c, juce::jmax (2 * count - 2, 1))));
+        case 3: return at (base + pingPongRepeatEntry (count, positiveMod (c, 2 * count)));
+        case 4: return at (base + random.nextInt (count));
+        case 5: return at (shuffleOrder[(size_t) positiveMod (c, juce::jmin (count, maxShuffleSteps))]);
+        default: return at (c);
+    }
+}
+
+NoxBlkMornet::NoxBlkMornet() = default;
+
+void NoxBlkMornet::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate > 0.0 ? spec.sampleRate : 1000.0;
+    invSampleRate = 1.0 / sampleRate;
+    phaseBuffer.assign ((size_t) juce::jmax (1, 5 * (int) spec.maximumBlockSize), 0.0);
+    updateRate();
+}
+
+void NoxBlkMornet::setBpm (float newBpm)
+{
+    bpm = (double) newBpm;
+    updateRate();
+}
+
+void NoxBlkMornet::updateRate() noexcept
+{
+    samplesPerBeat = bpm > 0.0 ? sampleRate * 60.0 / bpm : 0.0;
+    lengthTable.update (sampleRate, bpm, speedTable[(size_t) speedIndex]);
+    lengthTable.samplesPerBeat = samplesPerBeat;
+}
+
+void NoxBlkMornet::reset()
+{
+    currentTick = -1;
+    stepsStarted = 0;
+    lengthTable.phase = 0.0;
+}
+
+void NoxBlkMornet::syncToPosition (double ppq)
+{
+    lengthTable.syncToPpq (ppq);
+}
+
+double NoxBlkMornet::slotOffset (int numSteps, int repeats, float swing, const std::array<float, 8>& shifts) const noexcept
+{
+    const int slot = positiveMod (currentTick + 1, numSteps);
+
+    const float s = (float) ((double) shifts[(size_t) slot] * 1.3 - 0.65);
+    const float o = std::copysign (std::pow (std::abs (s), 1.38f), s);
+    const double u = sizeFactors[(size_t) (numSteps - 1)] / (double) repeats * 0.8;
+    const double curved = std::copysign (std::pow ((double) std::abs (o), 1.3), (double) o) * 0.45;
+    double w = juce::jlimit (-u, u, (curved + (double) swing * swingByParity[(size_t) (slot % 2)]) * u);
+
+    // A delay may not carry the tick past the end of its chainer step: the
+    // next chainer step resets the clock and the step would never sound. Keep
+    // half a tick of room.
+    if (w > 0.0)
+    {
+        const int ticksPerChainerStep = numSteps * repeats;
+        const double room = ((double) (ticksPerChainerStep - (currentTick + 1)) - 0.5) / 32.0;
+        w = juce::jmin (w, juce::jmax (room, 0.0));
+    }
+    return w;
+}
+
+void NoxBlkMornet::advance (double increment, int start, int direction, int numSteps, int repeats,
+                            float swing, const std::array<float, 8>& shifts, StepQueue& queue, int count) noexcept
+{
+    numSteps = juce::jlimit (1, 8, numSteps);
+    repeats = juce::jlimit (1, 4, repeats);
+    direction = juce::jlimit (0, 3, direction);
+    count = juce::jlimit (0, (int) phaseBuffer.size(), count);
+
+    lengthTable.phaseIncrement = increment;
+
+    // The increment is added before each sample's phase is written, so sample j
+    // holds the phase after j + 1 steps.
+    double phase = lengthTable.phase;
+    for (int j = 0; j < count; ++j)
+    {
+        phase += increment;
+        phaseBuffer[(size_t) j] = std::fmod (phase, 1.0);
+    }
+    lengthTable.phase = std::fmod (phase, 1.0);
+
+    if (count <= 0)
+        return;
+
+    const double w = slotOffset (numSteps, repeats, swing, shifts);
+
+    if (phaseBuffer[(size_t) count - 1] - w < 0.0)
+        return;
+    if (stepsStarted >= numSteps * repeats)
+        return;
+
+    for (int j = 1; j < count; ++j)
+    {
+        if (phaseBuffer[(size_t) j] < phaseBuffer[0])
+        {
+            ++wrapCount;
+            break;
+        }
+    }
+
+    const int kind = directionKinds[(size_t) direction];
+    for (int j = 0; j < count; ++j)
+    {
+        // No clamp at 0: a delayed tick 0 starts at the sample where the shifted
+        // phase crosses zero, not at the first sample of the host block. The
+        // tiny margin lets a tick that falls exactly on a sample start there,
+        // as exact arithmetic would, instead of one sample later when the
+        // accumulated phase comes out a last bit short.
+        const int t = juce::jmin ((int) std::floor ((phaseBuffer[(size_t) j] - w) * 32.0 + 1.0e-9), 32);
+        if (t > currentTick)
+        {
+            ++stepsStarted;
+            currentTick = t;
+            if (t == 0)
+                reshuffle (numSteps);
+            const int step = numSteps == 1 ? 0 : pickStep (t, kind, 0, numSteps, wrapCount, stepValues.data());
+            queue.push ({ start + j, step });
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/BlockChainerPlayer.h"
+#include "engine/HeldNote.h"
+#include "engine/NoxBlkMornet.h"
+#include "modulation/ModRouting.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <vector>
+
+class SeqBlockData;
+class NoxRootScaleHandler;
+
+// One modulation value sampled for a step or a host block.
+struct ModValue
+{
+    float value = 0.0f;
+    int kind = 0;
+};
+
+// What a block player reports for one host block: the last step that started.
+struct BlockStepResult
+{
+    int sampleOffset = -1;
+    int step = -1;
+    bool triggered = false;
+};
+
+// Plays one sequence block: snapshot choice at each chainer step, the block's
+// steps laid over the chainer step, modulation, probability, note number and
+// note length.
+class SeqBlockPlayer
+{
+public:
+    static constexpr int reservedRoutings = 32;
+
+    explicit SeqBlockPlayer (SeqBlockData& data);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) { blockSequencer.prepare (spec); }
+    void setBpm (double newBpm) { blockSequencer.setBpm ((float) newBpm); }
+
+    // transposeAfterScale: 0 transposes before quantising, anything else after.
+    // blockRoutings is taken over (its contents exchanged with the player's
+    // list); globalRoutings is only read.
+    // sampleLimit >= 0 plays only the samples before it: the end of a chainer
+    // step that finishes inside the host block. routingsTaken: this player has
+    // already taken this host block's routings in an earlier call.
+    BlockStepResult process (bool playing, int globalOctave, int transpose, int transposeAfterScale, float swing,
+                             const NoxRootScaleHandler& scale, const ChainerStepResult& chainerStep,
+                             HeldNoteList& newNotes, const juce::dsp::AudioBlock<float>& modBuffer,
+                             ModRoutingList& blockRoutings, const ModRoutingList& globalRoutings, int n,
+                             int sampleLimit = -1, bool routingsTaken = false) noexcept;
+
+    // mode 0: one value per direction or swing routing, from the middle of the
+    // source's range over the host block; mode 1: one value per routing at
+    // sample index.
+    void sampleModulation (const juce::dsp::AudioBlock<float>& modBuffer, int mode, int index, int n) noexcept;
+    // Applies the host-block values (direction, swing) in list order.
+    void applyBlockModulation (int& direction, float& swing) const noexcept;
+
+    // Makes probability draws and the sequencer's random directions reproducible.
+    void seedRandom (std::uint64_t seed) noexcept;
+
+    NoxBlkMornet blockSequencer;
+    StepQueue stepQueue;
+    int activeSnapshot = 0;
+    SeqBlockData& data;
+    juce::Random random;
+    std::array<float, 8> shiftCopy { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
+    std::vector<ModValue> modValues; // reserved at construction; never shrinks
+    ModRoutingList routings;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (SeqBlockPlayer)
+};

@@ -1,0 +1,233 @@
+#include "EngineRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using nox::test::EngineRig;
+
+struct Message
+{
+    int position;
+    bool on;
+    int note;
+    int velocity;
+    int channel;
+    bool operator== (const Message& o) const
+    {
+        return position == o.position && on == o.on && note == o.note && velocity == o.velocity && channel == o.channel;
+    }
+};
+
+std::ostream& operator<< (std::ostream& os, const Message& m)
+{
+    return os << (m.on ? "on@" : "off@") << m.position << " n" << m.note << " v" << m.velocity << " ch" << m.channel;
+}
+
+std::vector<Message> messagesOf (const juce::MidiBuffer& buffer)
+{
+    std::vector<Message> out;
+    for (const auto meta : buffer)
+    {
+        const auto* d = meta.data;
+        out.push_back ({ meta.samplePosition, (d[0] & 0xF0) == 0x90, d[1], d[2], (d[0] & 0x0F) + 1 });
+    }
+    return out;
+}
+
+HeldNote newNote (int note, int offset, int length, bool tie = false, float velocity = 1.0f)
+{
+    HeldNote h;
+    h.note = note;
+    h.velocity = velocity;
+    h.stepOffset = offset;
+    h.remaining = offset + length;
+    h.tie = tie;
+    return h;
+}
+
+// Note output driven directly: one block emits the given notes, later blocks
+// only count down.
+struct NoteRig
+{
+    NoteRig() { rig.engine->midiChannel = 1; }
+
+    std::vector<Message> block (std::vector<HeldNote> notes, int n = 512)
+    {
+        juce::MidiBuffer out;
+        if (! notes.empty())
+            rig.engine->emitNotes (out, notes, n);
+        rig.engine->advanceHeldNotes (out, n);
+        return messagesOf (out);
+    }
+
+    const HeldNoteList& held() { return rig.engine->getHeldNotes(); }
+
+    EngineRig rig;
+};
+} // namespace
+
+TEST (NoteOutput, NoteOnOffWithinOneBlock)
+{
+    NoteRig r;
+    EXPECT_EQ (r.block ({ newNote (60, 100, 300) }),
+               (std::vector<Message> { { 101, true, 60, 127, 1 }, { 400, false, 60, 0, 1 } }));
+    EXPECT_TRUE (r.held().empty());
+}
+
+TEST (NoteOutput, LongNoteEndsInTheThirdBlock)
+{
+    NoteRig r;
+    EXPECT_EQ (r.block ({ newNote (60, 100, 1000) }), (std::vector<Message> { { 101, true, 60, 127, 1 } }));
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_EQ (r.held()[0].remaining, 588);
+    EXPECT_TRUE (r.block ({}).empty());
+    EXPECT_EQ (r.held()[0].remaining, 76);
+    EXPECT_EQ (r.block ({}), (std::vector<Message> { { 76, false, 60, 0, 1 } }));
+}
+
+TEST (NoteOutput, ShortNoteIsHeldSixteenSamples)
+{
+    NoteRig r;
+    EXPECT_EQ (r.block ({ newNote (60, 100, 5) }),
+               (std::vector<Message> { { 101, true, 60, 127, 1 }, { 116, false, 60, 0, 1 } }));
+}
+
+TEST (NoteOutput, LastSampleOfTheBlock)
+{
+    NoteRig r;
+    const auto m = r.block ({ newNote (60, 511, 3000) });
+    ASSERT_EQ (m.size(), 1u);
+    EXPECT_EQ (m[0].position, 511);
+}
+
+TEST (NoteOutput, VelocityRoundsHalfToEven)
+{
+    struct Case { float velocity; int byte; };
+    for (const auto& c : { Case { 0.5f, 64 }, Case { 1.0f, 127 }, Case { 0.0f, 0 }, Case { 0.945f, 120 }, Case { 1.5f, 127 } })
+    {
+        NoteRig r;
+        const auto m = r.block ({ newNote (60, 10, 100, false, c.velocity) });
+        ASSERT_FALSE (m.empty());
+        EXPECT_EQ (m[0].velocity, c.byte) << c.velocity;
+    }
+}
+
+TEST (NoteOutput, UntiedPreviousNoteEndsBeforeTheNext)
+{
+    NoteRig r;
+    r.block ({ newNote (60, 0, 3000) });
+    EXPECT_EQ (r.block ({ newNote (62, 200, 3000) }),
+               (std::vector<Message> { { 199, false, 60, 0, 1 }, { 202, true, 62, 127, 1 } }));
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_EQ (r.held()[0].note, 62);
+    // No second note-off for the first note later on.
+    juce::int64 offs = 0;
+    for (int b = 0; b < 10; ++b)
+        for (const auto& m : r.block ({}))
+            if (! m.on)
+            {
+                ++offs;
+                EXPECT_EQ (m.note, 62);
+            }
+    EXPECT_EQ (offs, 1);
+}
+
+TEST (NoteOutput, TiedSamePitchContinues)
+{
+    NoteRig r;
+    r.block ({ newNote (60, 0, 1000, true) });
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_EQ (r.held()[0].remaining, 1000) << "tied notes do not count down";
+    EXPECT_TRUE (r.block ({ newNote (60, 100, 300, false) }).empty());
+    ASSERT_EQ (r.held().size(), 1u);
+    // 400 + trunc (0.77 x 1000) = 1170, then counted down by the block.
+    EXPECT_EQ (r.held()[0].remaining, 1170 - 512);
+    EXPECT_FALSE (r.held()[0].tie);
+}
+
+TEST (NoteOutput, TiedOtherPitchOverlaps)
+{
+    NoteRig r;
+    r.block ({ newNote (60, 0, 1000, true) });
+    const auto m = r.block ({ newNote (64, 100, 3000) });
+    EXPECT_EQ (m, (std::vector<Message> { { 101, true, 64, 127, 1 }, { 150, false, 60, 0, 1 } }))
+        << "the old note overlaps the new one and ends at 150";
+    // The old note was shortened to 150 and counts down in this block.
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_EQ (r.held()[0].note, 64);
+}
+
+TEST (NoteOutput, TiedOtherPitchShortensToFifteenPercent)
+{
+    NoteRig r;
+    r.block ({ newNote (60, 0, 1000, true) });
+    juce::MidiBuffer out;
+    HeldNoteList notes { newNote (64, 100, 3000) };
+    r.rig.engine->emitNotes (out, notes, 512);
+    ASSERT_EQ (r.held().size(), 2u);
+    EXPECT_EQ (r.held()[0].remaining, 150);
+    EXPECT_FALSE (r.held()[0].tie);
+}
+
+TEST (NoteOutput, NoteOffUsesTheChannelOfItsNoteOn)
+{
+    NoteRig r;
+    r.block ({ newNote (60, 0, 1000) });
+    r.rig.engine->midiChannel = 5;
+    EXPECT_EQ (r.block ({ newNote (62, 200, 100) }),
+               (std::vector<Message> { { 199, false, 60, 0, 1 }, { 202, true, 62, 127, 5 }, { 300, false, 62, 0, 5 } }));
+}
+
+TEST (NoteOutput, FlushAllInStartOrder)
+{
+    NoteRig r;
+    juce::MidiBuffer out;
+    HeldNoteList notes { newNote (60, 0, 5000, true), newNote (64, 10, 5000, true), newNote (67, 20, 5000, false) };
+    // Three overlapping tied notes of different pitch: each untie keeps the old one.
+    r.rig.engine->emitNotes (out, notes, 256);
+    ASSERT_EQ (r.held().size(), 3u);
+    juce::MidiBuffer flushed;
+    r.rig.engine->flushAllNotes (flushed, 256);
+    EXPECT_EQ (messagesOf (flushed), (std::vector<Message> { { 255, false, 60, 0, 1 }, { 255, false, 64, 0, 1 }, { 255, false, 67, 0, 1 } }));
+    EXPECT_TRUE (r.held().empty());
+}
+
+TEST (NoteOutput, FlushTiedKeepsUntied)
+{
+    NoteRig r;
+    juce::MidiBuffer out;
+    HeldNoteList notes { newNote (60, 0, 5000, false) };
+    r.rig.engine->emitNotes (out, notes, 256);
+    auto& held = r.rig.engine->getHeldNotesForTesting();
+    HeldNote tied = newNote (64, 0, 5000, true);
+    tied.channel = 3;
+    held.push_back (tied);
+    juce::MidiBuffer flushed;
+    r.rig.engine->flushTiedNotes (flushed, 256);
+    EXPECT_EQ (messagesOf (flushed), (std::vector<Message> { { 255, false, 64, 0, 3 } }));
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_EQ (r.held()[0].note, 60);
+}
+
+TEST (NoteOutput, SeveralStepsInOneBlockKeepTheirOffsets)
+{
+    NoteRig r;
+    EXPECT_EQ (r.block ({ newNote (60, 100, 150), newNote (62, 400, 50) }),
+               (std::vector<Message> { { 101, true, 60, 127, 1 }, { 250, false, 60, 0, 1 },
+                                       { 401, true, 62, 127, 1 }, { 450, false, 62, 0, 1 } }));
+
+    // A note still sounding when the next step of the same block starts ends
+    // just before it, after its own note-on.
+    NoteRig legato;
+    EXPECT_EQ (legato.block ({ newNote (60, 100, 1000), newNote (62, 400, 50) }),
+               (std::vector<Message> { { 101, true, 60, 127, 1 }, { 399, false, 60, 0, 1 },
+                                       { 402, true, 62, 127, 1 }, { 450, false, 62, 0, 1 } }));
+    EXPECT_TRUE (legato.held().empty());
+}
+
+TEST (NoteOutput, NegativeNoteIsSkipped)
+{
+    NoteRig r;
+    EXPECT_TRUE (r.block ({ newNote (-1, 100, 300) }).empty());
+}
