@@ -101,7 +101,8 @@ void NoxParamBase::recallBlockSnapshot (int block, int snapshot, SeqBlockData& r
     for (int i = 0; i < numSnapshotOffsets; ++i)
         setParameterByIndex (76 * block + snapshotOffset (i), values[(size_t) i]);
 
-    commitWithoutUndo();
+    if (! deferUndoCommit)
+        commitWithoutUndo();
 }
 
 void NoxParamBase::shiftBlockSteps (int block, int mode)

@@ -69,6 +69,8 @@ public:
     // undoFlushRequested for the processor's housekeeping timer.
     void commitWithoutUndo();
     std::atomic<bool> undoFlushRequested { false };
+    // Set while a state load pushes snapshots, which commits once at its end.
+    bool deferUndoCommit = false;
 
     // Edit-operation tables.
     static constexpr std::array<float, 11> rowClearValues { 0.0f, 1.0f, 2.0f, 0.945f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f };

@@ -9,91 +9,16 @@
 #include "processor/PluginProcessor.h"
 
 #include "engine/StateText.h"
+#include "processor/StateScreen.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace
 {
-// Deeper element nesting than any state has is refused before the parser sees
-// it: the parser and the value-tree conversion recurse once per level.
-constexpr int maxElementDepth = 64;
-
-// Element nesting depth of XML text, scanned without parsing. Comments, CDATA,
-// declarations and quoted attribute values are skipped like the parser skips
-// them, so a hostile text cannot hide nesting from this scan.
-int elementDepth (const char* text, size_t size) noexcept
-{
-    int depth = 0, maxDepth = 0;
-    const auto startsWith = [&] (size_t i, const char* lit) {
-        for (size_t j = 0; lit[j] != 0; ++j)
-            if (i + j >= size || text[i + j] != lit[j])
-                return false;
-        return true;
-    };
-    const auto skipPast = [&] (size_t i, const char* lit) {
-        for (; i < size; ++i)
-            if (startsWith (i, lit))
-                return i + std::strlen (lit);
-        return size;
-    };
-
-    size_t i = 0;
-    while (i < size)
-    {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-        if (startsWith (i, "<!--"))
-            i = skipPast (i + 4, "-->");
-        else if (startsWith (i, "<![CDATA["))
-            i = skipPast (i + 9, "]]>");
-        else if (startsWith (i, "<?"))
-            i = skipPast (i + 2, "?>");
-        else if (startsWith (i, "<!"))
-            i = skipPast (i + 2, ">");
-        else if (startsWith (i, "</"))
-        {
-            depth = juce::jmax (0, depth - 1);
-            i = skipPast (i + 2, ">");
-        }
-        else
-        {
-            // An opening tag: find its end outside quoted values.
-            char quote = 0;
-            char last = 0;
-            size_t j = i + 1;
-            for (; j < size; ++j)
-            {
-                const char c = text[j];
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                    continue;
-                }
-                if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-                if (! juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) c))
-                    last = c;
-            }
-            if (last != '/')
-                maxDepth = juce::jmax (maxDepth, ++depth);
-            i = j + 1;
-        }
-        if (maxDepth > maxElementDepth)
-            return maxDepth;
-    }
-    return maxDepth;
-}
-
 std::unique_ptr<juce::XmlElement> parseStateText (const char* utf8, size_t size)
 {
-    if (utf8 == nullptr || size == 0 || elementDepth (utf8, size) > maxElementDepth)
+    if (! nox::statescreen::isSafeToParse (utf8, size))
         return {};
     // The framework's UTF-8 decoder may look up to three bytes past a
     // truncated multi-byte sequence; a zero tail keeps it inside this copy.
@@ -333,9 +258,11 @@ bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
     // The parameters were set before the records took their snapshots from the
     // children; show each block's and the chainer's current snapshot now, so
     // that what the editor and host see is what plays.
+    deferUndoCommit = true;
     for (int b = 0; b < 8; ++b)
         pushBlockSnapshotToParameters (b);
     pushChainerSnapshot (*this);
+    deferUndoCommit = false;
     pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, blockChainerData.currentSnapshot.load());
     requestedChainerSnapshot = pushedChainerSnapshot;
 

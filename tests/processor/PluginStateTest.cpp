@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/StateScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -240,9 +241,17 @@ void expectSane (P& p)
 }
 
 // Whether the processor should take this blob: the binary wrapper is right,
-// the text parses and the root is the plug-in's (ignoring case).
+// the text is screened as safe to parse, it parses and the root is the
+// plug-in's (ignoring case).
 bool acceptable (const juce::MemoryBlock& m)
 {
+    if (m.getSize() > 8)
+    {
+        const auto* bytes = static_cast<const char*> (m.getData());
+        const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+        if (length > 0 && ! nox::statescreen::isSafeToParse (bytes + 8, (size_t) juce::jmin ((int) m.getSize() - 8, length)))
+            return false;
+    }
     // A zero tail keeps the framework's decoder inside the copy.
     juce::MemoryBlock padded (m.getSize() + 4, true);
     padded.copyFrom (m.getData(), 0, m.getSize());
@@ -494,6 +503,10 @@ TEST (PluginState, HostileStatesLoadClampedOrAreRefused)
     all.emplace_back (deep, false);
     all.emplace_back (deepInside, false);
     all.emplace_back (hugeName, true);
+    // Stray UTF-8 lead bytes (the reader's decoder would step past the end).
+    all.emplace_back (juce::String ("<NOXDRAV2 presetName=\"a\"/>") + juce::String (juce::CharPointer_UTF8 ("\xff")), false);
+    all.emplace_back (juce::String (juce::CharPointer_UTF8 ("<NOXDRAV2 presetName=\"\xf0\"/>")), false);
+    all.emplace_back (juce::String (juce::CharPointer_UTF8 ("<NOXDRAV2 presetName=\"\xc3\xa9t\xc3\xa9\"/>")), true);
 
     for (const auto& [text, applied] : all)
     {

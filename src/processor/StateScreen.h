@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+// Screening of state text before the framework's XML reader sees it. State
+// text is outside input (host projects, shared presets, the clipboard), and
+// the reader trusts it in two ways that a damaged text can break:
+//  - its UTF-8 decoder steps over the continuation bytes a lead byte
+//    announces without checking them, so a stray lead byte at the end walks
+//    past the text's buffer;
+//  - it recurses once per element level, so deep nesting exhausts the stack.
+namespace nox::statescreen
+{
+// Deeper than any state this plug-in writes (which nests three levels).
+constexpr int maxElementDepth = 64;
+
+// Well-formed UTF-8 over the whole range (a zero byte counts as a character).
+bool isValidUtf8 (const char* text, size_t size) noexcept;
+
+// Element nesting depth, scanned without parsing; comments, CDATA,
+// declarations and quoted attribute values are skipped as the reader skips
+// them. Stops counting once past maxElementDepth.
+int elementDepth (const char* text, size_t size) noexcept;
+
+// Non-empty, valid UTF-8 and not nested deeper than maxElementDepth.
+bool isSafeToParse (const char* text, size_t size) noexcept;
+} // namespace nox::statescreen
