@@ -47,8 +47,14 @@ void saveEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& pn
     if (editor == nullptr)
         throw HostError ("the plug-in did not create an editor");
 
-    if (options.width > 0 && options.height > 0)
-        editor->setSize (options.width, options.height);
+    // The size the plug-in asked for when its view was created. The host window
+    // starts tiny and passes that through the plug-in's size check, which would
+    // clamp the editor to its minimum (and the plug-in would store that zoom),
+    // so the requested size is applied again once the window shows.
+    const int wantedWidth = options.width > 0 && options.height > 0 ? options.width : editor->getWidth();
+    const int wantedHeight = options.width > 0 && options.height > 0 ? options.height : editor->getHeight();
+    if (wantedWidth > 0 && wantedHeight > 0)
+        editor->setSize (wantedWidth, wantedHeight);
 
     juce::Image image;
     {
@@ -62,8 +68,8 @@ void saveEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& pn
         if (! pumpUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }, 10000))
             throw HostError ("the editor window did not show");
 
-        if (options.width > 0 && options.height > 0)
-            editor->setSize (options.width, options.height);
+        if (wantedWidth > 0 && wantedHeight > 0)
+            editor->setSize (wantedWidth, wantedHeight);
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (0, options.settleMs));
 
