@@ -1,0 +1,55 @@
+// Cost of one processBlock at 48 kHz under the full modulation load: the full
+// pattern, the LFO active in all four units and all eight matrix rows routed
+// (pitch bend, modulation wheel, controllers, block and global targets).
+#include <benchmark/benchmark.h>
+
+#include "modulation/FullLoadTestSetup.h"
+#include "support/FakePlayHead.h"
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+void processBlockFullModulation (benchmark::State& state)
+{
+    const auto blockSize = (int) state.range (0);
+    Noxdrav2AudioProcessor processor;
+    nox::test::FakePlayHead playHead;
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (sampleRate, blockSize);
+    if (auto* engine = processor.getEngine())
+        engine->seedRandomGenerators (4242);
+
+    nox::test::fullload::setFullPattern (processor);
+    nox::test::fullload::setFourLfos (processor);
+    nox::test::fullload::setEightRows (processor);
+
+    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (32768);
+
+    // One second first, so that the measured blocks see the steady state.
+    for (int i = 0; i < (int) sampleRate / blockSize; ++i)
+    {
+        midi.clear();
+        processor.processBlock (audio, midi);
+        playHead.advance (blockSize, sampleRate);
+    }
+
+    juce::int64 events = 0;
+    for (auto _ : state)
+    {
+        midi.clear();
+        processor.processBlock (audio, midi);
+        events += midi.getNumEvents();
+        playHead.advance (blockSize, sampleRate);
+        benchmark::DoNotOptimize (audio.getReadPointer (0));
+    }
+
+    state.counters["events/block"] = benchmark::Counter ((double) events / (double) state.iterations());
+    state.counters["realtime x"] = benchmark::Counter ((double) blockSize / sampleRate * (double) state.iterations(),
+                                                       benchmark::Counter::kIsRate);
+    processor.setPlayHead (nullptr);
+}
+BENCHMARK (processBlockFullModulation)->Arg (64)->Arg (512);
+} // namespace

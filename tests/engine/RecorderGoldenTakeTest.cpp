@@ -1,0 +1,136 @@
+// A one-bar take of a fresh plug-in's default pattern, recorded by the real
+// processor at 120 bpm and 48 kHz from position 0, holds the pattern's known
+// notes at their known positions, in ticks (960 per quarter note).
+//
+// Arming is the editor's record button: no host parameter reaches it, so this
+// runs in-process rather than through the plug-in's VST3 interface.
+#include "processor/PluginProcessor.h"
+#include "support/FakePlayHead.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr double ticksPerSample = 960.0 / (60.0 / 120.0 * sampleRate); // 0.04
+
+// Note-on samples of the first bar, in exact arithmetic: chainer step c (one
+// beat) starts at 24000 c + 4 (5 for the first), its four 1/16 steps 6000
+// apart (the later ones one sample early), each note-on one sample after its
+// step; that is 6, 6005, 12005, 18005, 24005, 30004, 36004, 42004, ... The
+// engine's double-precision phase accumulation may put a step one sample
+// later.
+juce::int64 nominalNoteOn (int note)
+{
+    const int c = note / 4, k = note % 4;
+    return (c == 0 ? 5 : 24000 * c + 4) + (k == 0 ? 0 : 6000 * k - 1) + 1;
+}
+
+struct TakeNote
+{
+    double onTick = -1.0, offTick = -1.0;
+    int number = -1, velocity = -1, channel = -1;
+};
+
+std::vector<TakeNote> notesOf (const juce::MidiMessageSequence& take)
+{
+    std::vector<TakeNote> notes;
+    for (const auto* e : take)
+    {
+        const auto& m = e->message;
+        if (m.isNoteOn())
+            notes.push_back ({ m.getTimeStamp(), -1.0, m.getNoteNumber(), m.getVelocity(), m.getChannel() });
+        else if (m.isNoteOff())
+            for (auto& n : notes)
+                if (n.offTick < 0.0 && n.number == m.getNoteNumber() && n.channel == m.getChannel())
+                {
+                    n.offTick = m.getTimeStamp();
+                    break;
+                }
+    }
+    return notes;
+}
+
+juce::MidiMessageSequence recordOneBar (int blockSize)
+{
+    Noxdrav2AudioProcessor processor;
+    nox::test::FakePlayHead head;
+    processor.setPlayHead (&head);
+    processor.prepareToPlay (sampleRate, blockSize);
+    if (auto* engine = processor.getEngine())
+        engine->seedRandomGenerators (77);
+
+    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::MidiBuffer midi;
+    // Armed while the host is stopped, as the editor's record button does; the
+    // take begins when the transport starts.
+    head.playing = false;
+    for (int i = 0; i < 2; ++i)
+        processor.processBlock (audio, midi);
+    processor.setParameterByIndex (ParameterTable::recordLengthIndex, 1.0f);
+    processor.midiRecData.armed = true;
+    head.playing = true;
+    head.ppq = 0.0;
+
+    // A bar and a half: the take ends inside the second bar and is handed
+    // over in the block after.
+    for (juce::int64 done = 0; done < 144000; done += blockSize)
+    {
+        midi.clear();
+        processor.processBlock (audio, midi);
+        head.advance (blockSize, sampleRate);
+    }
+    processor.setPlayHead (nullptr);
+
+    EXPECT_TRUE (processor.midiRecData.hasRecording.load());
+    EXPECT_FALSE (processor.midiRecData.armed.load()) << "a finished take disarms the recorder";
+    juce::MidiMessageSequence take;
+    EXPECT_TRUE (processor.midiRecData.getFinishedTake (take));
+    return take;
+}
+} // namespace
+
+TEST (RecorderGoldenTake, OneBarOfTheDefaultPatternInTicks)
+{
+    for (const int blockSize : { 512, 64, 2048 })
+    {
+        SCOPED_TRACE (testing::Message() << "block size " << blockSize);
+        const auto take = recordOneBar (blockSize);
+        ASSERT_GT (take.getNumEvents(), 0);
+
+        // The tempo first, at tick 0: 500000 microseconds per quarter note.
+        const auto& tempo = take.getEventPointer (0)->message;
+        ASSERT_TRUE (tempo.isTempoMetaEvent());
+        EXPECT_EQ (tempo.getTimeStamp(), 0.0);
+        EXPECT_NEAR (tempo.getTempoSecondsPerQuarterNote(), 0.5, 1.0e-9);
+
+        // Four beats of four notes; the next note-on (beat 5) lies past the
+        // bar's note-on limit, and every note of the bar has ended inside it.
+        const auto notes = notesOf (take);
+        ASSERT_EQ (notes.size(), 16u);
+        int notesAndOffs = 0;
+        for (const auto* e : take)
+            notesAndOffs += e->message.isNoteOnOrOff() ? 1 : 0;
+        EXPECT_EQ (notesAndOffs, 32) << "nothing but the pattern's notes";
+
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            SCOPED_TRACE (testing::Message() << "note " << i);
+            const auto& n = notes[i];
+            EXPECT_EQ (n.number, 60);
+            EXPECT_EQ (n.velocity, 120);
+            EXPECT_EQ (n.channel, 1);
+
+            // Ticks are samples from the transport start times 0.04.
+            const auto nominal = (double) nominalNoteOn ((int) i) * ticksPerSample;
+            EXPECT_GE (n.onTick, nominal - 1.0e-6);
+            EXPECT_LE (n.onTick, nominal + ticksPerSample + 1.0e-6);
+            // Half a 1/16 step: 3000 samples from the step, which is one sample
+            // before the note-on.
+            EXPECT_NEAR (n.offTick, n.onTick + 2999.0 * ticksPerSample, 1.0e-6);
+            EXPECT_LT (n.offTick, 3818.88);
+        }
+    }
+}
