@@ -143,7 +143,7 @@ void NoxBlkMornet::advance (double increment, int start, int direction, int numS
     if (count <= 0)
         return;
 
-    const double w = slotOffset (numSteps, repeats, swing, shifts);
+    double w = slotOffset (numSteps, repeats, swing, shifts);
 
     if (phaseBuffer[(size_t) count - 1] - w < 0.0)
         return;
@@ -176,6 +176,13 @@ void NoxBlkMornet::advance (double increment, int start, int direction, int numS
                 reshuffle (numSteps);
             const int step = numSteps == 1 ? 0 : pickStep (t, kind, 0, numSteps, wrapCount, stepValues.data());
             queue.push ({ start + j, step });
+
+            // Several ticks can start in one long host block: each further one
+            // takes the shift and swing of its own slot, as it would in a block
+            // of its own.
+            if (stepsStarted >= numSteps * repeats)
+                break;
+            w = slotOffset (numSteps, repeats, swing, shifts);
         }
     }
 }

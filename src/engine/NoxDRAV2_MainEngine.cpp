@@ -407,13 +407,16 @@ void NoxDRAV2_MainEngine::emitNotes (juce::MidiBuffer& output, const HeldNoteLis
 
 void NoxDRAV2_MainEngine::endNotesDueBy (juce::MidiBuffer& output, int offset, int n)
 {
-    // A note that ends before a later step of the same host block starts ends
-    // at its own time, as it would have had that step come in a later block;
-    // the legato rule then looks at what is really still sounding.
+    // A note whose end falls before the step ends at its own time, as the
+    // countdown at the end of the block would have ended it, instead of being
+    // drawn out to the step: its length then does not depend on where the
+    // host's block boundaries fall, and several steps in one block keep their
+    // spacing. A note that ends exactly at the step is still sounding there
+    // and is left to the legato rule.
     bool ended = false;
     for (auto& held : heldNotes)
     {
-        if (held.tie || held.remaining > offset)
+        if (held.tie || held.remaining >= offset)
             continue;
         sendNoteOff (output, held, juce::jmax (juce::jmin (juce::jmax (held.remaining, 0), n - 1), held.onPosition));
         held.remaining = -1;

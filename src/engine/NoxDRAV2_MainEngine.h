@@ -66,7 +66,7 @@ public:
 
     // Note output, called from process.
     void emitNotes (juce::MidiBuffer& output, const HeldNoteList& notes, int n);
-    // Ends every untied note whose end falls at or before offset.
+    // Ends every untied note whose end falls before offset.
     void endNotesDueBy (juce::MidiBuffer& output, int offset, int n);
     bool resolveLegato (juce::MidiBuffer& output, const HeldNote& newNote, int& offset, int n);
     void advanceHeldNotes (juce::MidiBuffer& output, int n);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -380,4 +382,89 @@ TEST (MainEngine, GlobalRoutingThroughTheMatrix)
     rig.render (512, 512);
     ASSERT_FALSE (rig.events.empty());
     EXPECT_EQ (rig.events[0].data1, 60 + 6) << "trunc (0.5 x 12.9999) semitones up";
+}
+
+TEST (MainEngine, ControllerOutputOnlyWhilePlayingAndResentAfterAStart)
+{
+    // Row 1: unit 1 on controller 74 at full depth, the unit held at 0.5.
+    EngineRig rig;
+    rig.engine->renderModulation = false;
+    rig.engine->getModulationBlock().fill (0.5f);
+    rig.rows[0].setParameterAt (ModMatrixRow::srcPosition, 1.0f);
+    rig.rows[0].setParameterAt (ModMatrixRow::trgPosition, 104.0f + 74.0f);
+    rig.rows[0].setParameterAt (ModMatrixRow::depPosition, 1.0f);
+
+    auto controllers = [&rig] {
+        std::vector<TimedEvent> cc;
+        for (const auto& e : rig.events)
+            if ((e.status & 0xF0) == 0xB0)
+                cc.push_back (e);
+        return cc;
+    };
+
+    rig.render (4096, 512);
+    ASSERT_EQ (controllers().size(), 1u) << "a constant value is sent once";
+    EXPECT_EQ (controllers()[0].data1, 74);
+    EXPECT_EQ (controllers()[0].data2, 63);
+
+    rig.head.playing = false;
+    rig.render (2048, 512);
+    EXPECT_EQ (controllers().size(), 1u) << "nothing while stopped";
+
+    rig.head.playing = true;
+    rig.render (2048, 512);
+    EXPECT_EQ (controllers().size(), 2u) << "a transport start forgets what was sent";
+}
+
+TEST (MainEngine, OutputDoesNotDependOnTheHostBlockSize)
+{
+    // Eight steps twice per beat with shifted and swung steps and long gates:
+    // many steps and note ends share host blocks at the larger sizes.
+    auto play = [] (int blockSize) {
+        EngineRig rig;
+        rig.globals.swing.store (1.6f);
+        const float shifts[8] = { 0.5f, 0.9f, 0.2f, 0.5f, 1.0f, 0.0f, 0.7f, 0.5f };
+        for (auto& block : rig.blocks)
+        {
+            auto& snap = block.snapshots[0];
+            snap.sizeMinusOne.store (7);
+            snap.divide.store (1);
+            for (int s = 0; s < 8; ++s)
+            {
+                snap.pitch[(size_t) s].store (s);
+                snap.gate[(size_t) s].store (0.95f);
+                snap.shift[(size_t) s].store (shifts[s]);
+            }
+        }
+        rig.render (8 * 24000, blockSize);
+        rig.head.playing = false;
+        rig.renderBlock (blockSize);
+        std::vector<std::tuple<juce::int64, int, int>> out;
+        // Everything up to the stop; the stop ends the last note at the end of
+        // its own block.
+        for (const auto& e : rig.events)
+            if (e.sample < 8 * 24000)
+                out.emplace_back (e.sample, e.status, e.data1);
+        std::sort (out.begin(), out.end());
+        expectBalancedNotes (rig.events);
+        return out;
+    };
+    const auto reference = play (512);
+    EXPECT_GT (reference.size(), 250u);
+    for (int blockSize : { 64, 2048, 4096 })
+    {
+        const auto got = play (blockSize);
+        ASSERT_EQ (got.size(), reference.size()) << blockSize;
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            if (got[i] != reference[i])
+            {
+                ADD_FAILURE() << "block size " << blockSize << ": event " << i << " at " << std::get<0> (got[i]) << " status "
+                              << std::get<1> (got[i]) << " note " << std::get<2> (got[i]) << ", expected at "
+                              << std::get<0> (reference[i]) << " status " << std::get<1> (reference[i]) << " note "
+                              << std::get<2> (reference[i]);
+                break;
+            }
+        }
+    }
 }

@@ -133,6 +133,16 @@ TEST (NoteOutput, UntiedPreviousNoteEndsBeforeTheNext)
     EXPECT_EQ (offs, 1);
 }
 
+TEST (NoteOutput, NoteEndingBeforeTheNextStepIsNotDrawnOut)
+{
+    // The first note ends at 88 of the second block, before the step at 200
+    // there: it ends at 88, as it would if the step came a block later.
+    NoteRig r;
+    r.block ({ newNote (60, 0, 600) });
+    EXPECT_EQ (r.block ({ newNote (62, 200, 100) }),
+               (std::vector<Message> { { 88, false, 60, 0, 1 }, { 201, true, 62, 127, 1 }, { 300, false, 62, 0, 1 } }));
+}
+
 TEST (NoteOutput, TiedSamePitchContinues)
 {
     NoteRig r;
@@ -224,6 +234,12 @@ TEST (NoteOutput, SeveralStepsInOneBlockKeepTheirOffsets)
                (std::vector<Message> { { 101, true, 60, 127, 1 }, { 399, false, 60, 0, 1 },
                                        { 402, true, 62, 127, 1 }, { 450, false, 62, 0, 1 } }));
     EXPECT_TRUE (legato.held().empty());
+
+    // Ending right at the next step counts as still sounding.
+    NoteRig touching;
+    EXPECT_EQ (touching.block ({ newNote (60, 100, 300), newNote (62, 400, 50) }),
+               (std::vector<Message> { { 101, true, 60, 127, 1 }, { 399, false, 60, 0, 1 },
+                                       { 402, true, 62, 127, 1 }, { 450, false, 62, 0, 1 } }));
 }
 
 TEST (NoteOutput, NegativeNoteIsSkipped)
