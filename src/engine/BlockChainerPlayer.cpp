@@ -166,9 +166,21 @@ NoxMornet::AdvanceResult NoxMornet::advance (int speed, int direction, int size,
         cycleCount = 0;
         currentStep = s;
         reshuffle (size);
-        result.pickedStep = pickStep (s, direction, 0, size, 0, stepValues.data());
-        result.stepOffset = juce::jmin (restartOffset + 6, n - 1);
-        result.newStep = true;
+        const int k = pickStep (s, direction, 0, size, 0, stepValues.data());
+        // Like any other step, one that would start past the block's end
+        // starts in the next block at its exact sample.
+        const int offset = restartOffset + stepDelay + 1;
+        if (offset < n)
+        {
+            result.pickedStep = k;
+            result.stepOffset = offset;
+            result.newStep = true;
+        }
+        else
+        {
+            pendingOffset = offset - n;
+            pendingStep = k;
+        }
     }
     else
     {

@@ -218,7 +218,9 @@ TEST (ChainerPlayer, ShuffledCyclesArePermutations)
             distinct.insert (first);
         }
         if (size >= 5)
+        {
             EXPECT_GT (distinct.size(), 1u) << "a new permutation each cycle";
+        }
     }
 }
 
@@ -319,6 +321,18 @@ TEST (ChainerPlayer, LoopRestartRecomputesTheStep)
     EXPECT_EQ (stepper.cycleCount, 0);
     EXPECT_EQ (stepper.currentStep, 0);
     EXPECT_FALSE (stepper.resyncRequested);
+    EXPECT_EQ (r.block, 0);
+}
+
+TEST (ChainerPlayer, LoopRestartNearTheBlockEndStartsInTheNextBlock)
+{
+    ChainerRig rig;
+    rig.render (5 * 24000, 512);
+    rig.player.stepper.syncToPosition (0.0);
+    auto r = rig.block (512, 0, 509);
+    EXPECT_EQ (r.stepOffset, -1);
+    r = rig.block (512);
+    EXPECT_EQ (r.stepOffset, 3) << "509 + 6 - 512";
     EXPECT_EQ (r.block, 0);
 }
 
