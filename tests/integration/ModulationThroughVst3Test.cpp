@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -119,9 +120,11 @@ public:
         for (int b = 0; b < blocks; ++b)
         {
             juce::MidiBuffer midi;
+            const auto blockPpq = head.ppq, blockBpm = head.bpm;
             instance->processBlock (audio, midi);
             if (head.playing)
             {
+                blockStarts.push_back ({ played, blockPpq, blockBpm });
                 for (const auto meta : midi)
                 {
                     EXPECT_EQ (meta.numBytes, 3) << "short messages only";
@@ -143,6 +146,17 @@ public:
         head.ppq = 0.0;
     }
 
+    // Host position in quarter notes at a sample counted from the transport start.
+    double ppqAt (double sample) const
+    {
+        const auto after = std::upper_bound (blockStarts.begin(), blockStarts.end(), sample,
+                                             [] (double s, const BlockStart& b) { return s < (double) b.sample; });
+        if (after == blockStarts.begin())
+            return 0.0;
+        const auto& b = *std::prev (after);
+        return b.ppq + (sample - (double) b.sample) * b.bpm / (60.0 * sampleRate);
+    }
+
     std::vector<Event> select (const std::function<bool (const Event&)>& which) const
     {
         std::vector<Event> out;
@@ -152,7 +166,14 @@ public:
 
     nox::test::FakePlayHead head;
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    struct BlockStart
+    {
+        juce::int64 sample;
+        double ppq, bpm;
+    };
+
     std::vector<Event> events;
+    std::vector<BlockStart> blockStarts;
     juce::int64 played = 0;
 };
 
@@ -270,6 +291,38 @@ INSTANTIATE_TEST_SUITE_P (Outputs, LfoOnController,
                                            LfoCase { "Controller74Channel1", false, 1 },
                                            LfoCase { "Controller74Channel16", false, 16 }),
                           [] (const testing::TestParamInfo<LfoCase>& p) { return std::string (p.param.name); });
+
+//==============================================================================
+// A synced LFO at a quarter note runs one cycle per beat and stays locked to
+// the beat when the host tempo changes: its rate follows the new tempo.
+TEST (ModulationThroughVst3, SyncedLfoStaysOnTheBeatThroughATempoChange)
+{
+    HostedPlugin plugin;
+    ASSERT_TRUE (plugin.loaded());
+    plugin.set ("mod1_lfo_ratesync", 1.0f);
+    plugin.set ("mod1_lfo_rate", 0.53f); // note value 14 of 27: a quarter note
+    plugin.setRow (1, 1.0f, pitchBendTarget, 1.0f);
+    plugin.start();
+    plugin.run (2.0); // 4 beats at 120 bpm
+    plugin.head.bpm = 90.0;
+    plugin.run (4.0); // 6 beats at 90 bpm
+
+    const auto out = plugin.select ([] (const Event& e) { return e.isPitchBend(); });
+    expectOnTheGrid (out);
+    const auto turns = turningPoints (out, [] (const Event& e) { return e.pitchBendValue(); });
+
+    // Peaks in the middle of each beat, troughs on the beat: about twenty
+    // turns in ten beats, each within a fiftieth of a beat of its place.
+    ASSERT_GE (turns.size(), 18u);
+    ASSERT_LE (turns.size(), 20u);
+    for (const auto sample : turns)
+    {
+        const auto ppq = plugin.ppqAt (sample);
+        const auto fromHalfBeat = ppq - std::floor (ppq) - 0.5;
+        const auto offPlace = std::min (std::abs (fromHalfBeat), 0.5 - std::abs (fromHalfBeat));
+        EXPECT_LT (offPlace, 0.02) << "turn at sample " << sample << ", beat position " << ppq;
+    }
+}
 
 //==============================================================================
 // An LFO whose offset holds it at 1 gives a constant routing value, sent once
@@ -399,6 +452,58 @@ TEST (ModulationThroughVst3, StepLfoSetsTheNoteVelocities)
             }
         }
     }
+}
+
+// Swing changed while playing: at 0.8 the first step of each pair of step-LFO
+// steps takes three quarters of the pair, so the note on the second 1/16 of a
+// pair gets the first step's value.
+TEST (ModulationThroughVst3, StepLfoSwingChangedWhilePlaying)
+{
+    HostedPlugin plugin;
+    ASSERT_TRUE (plugin.loaded());
+    plugin.set ("mod2_activeeng", 2.0f);
+    plugin.set ("mod2_slfo_spd", 3.0f);
+    for (int k = 1; k <= 16; ++k)
+    {
+        plugin.set ("mod2_slfo_w" + juce::String (k), 12.0f);
+        plugin.set ("mod2_slfo_vl" + juce::String (k), (float) (20 + 6 * (k - 1)) / 127.0f);
+    }
+    for (int b = 1; b <= 4; ++b)
+        for (int s = 1; s <= 8; ++s)
+            plugin.set ("blk" + juce::String (b) + "_vel_stp" + juce::String (s), 0.0f);
+    plugin.setRow (1, 2.0f, velocityOfAllBlocks, 1.0f);
+    plugin.start();
+    plugin.run (1.5);
+    plugin.set ("mod2_slfo_swg", 0.8f);
+    plugin.run (2.5);
+
+    // Two loops of the step LFO: 8 beats.
+    const auto notes = plugin.select ([] (const Event& e) { return e.isNoteOn() && e.sample < 192000; });
+    ASSERT_EQ (notes.size(), 32u);
+    int swung = 0;
+    for (const auto& n : notes)
+    {
+        const auto step = (int) ((n.sample / 6000) % 16);
+        SCOPED_TRACE (testing::Message() << "note at " << n.sample);
+        if (n.sample < 72000)
+        {
+            EXPECT_EQ ((int) n.data2, 20 + 6 * step);
+        }
+        else if (n.sample >= 96000 && step % 2 == 1)
+        {
+            EXPECT_EQ ((int) n.data2, 20 + 6 * (step - 1));
+            ++swung;
+        }
+        else if (n.sample >= 96000)
+        {
+            // A pair's first step starts on its 1/16 only to within the
+            // resolution of the 512-point swing table (some tens of samples),
+            // so its first note may still read the step before.
+            EXPECT_TRUE ((int) n.data2 == 20 + 6 * step || (step > 0 && (int) n.data2 == 20 + 6 * (step - 1)))
+                << "velocity " << (int) n.data2;
+        }
+    }
+    EXPECT_EQ (swung, 8);
 }
 
 //==============================================================================
