@@ -89,7 +89,7 @@ std::vector<Note> notesOf (const std::vector<TimedEvent>& events)
     return notes;
 }
 
-TEST (GoldenOutput, DefaultPatternAtTheWorkedPositions)
+TEST (GoldenOutput, DefaultPatternNotePositions)
 {
     ProcessorRun run (512);
     run.render (8 * 24000, 512);

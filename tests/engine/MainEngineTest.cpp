@@ -468,3 +468,34 @@ TEST (MainEngine, OutputDoesNotDependOnTheHostBlockSize)
         }
     }
 }
+
+TEST (MainEngine, ChainerStepEndingInsideABlockKeepsItsRoutings)
+{
+    // One block on every chainer step, 32 ticks a beat, host blocks of 4096:
+    // the end of each chainer step and the start of the next share a host
+    // block. A pitch routing applies to the ticks on both sides.
+    EngineRig rig;
+    for (auto& s : rig.chainer.snapshots[0].stepBlock)
+        s.store (0);
+    for (auto& snap : rig.blocks[0].snapshots)
+    {
+        snap.sizeMinusOne.store (7);
+        snap.divide.store (3);
+    }
+    rig.engine->renderModulation = false;
+    rig.engine->getModulationBlock().fill (0.5f);
+    rig.rows[0].setParameterAt (ModMatrixRow::srcPosition, 1.0f);
+    rig.rows[0].setParameterAt (ModMatrixRow::trgPosition, 1.0f);
+    rig.rows[0].setParameterAt (ModMatrixRow::depPosition, 1.0f);
+
+    rig.render (3 * 24000, 4096);
+    std::vector<TimedEvent> ons;
+    for (const auto& e : rig.events)
+        if (e.isNoteOn())
+            ons.push_back (e);
+    ASSERT_GE (ons.size(), 3u * 32u - 1u);
+    for (const auto& e : ons)
+        EXPECT_EQ (e.data1, 65) << e.sample;
+    for (size_t k = 1; k < ons.size(); ++k)
+        EXPECT_NEAR ((double) (ons[k].sample - ons[k - 1].sample), 750.0, 1.0) << k;
+}
