@@ -1,0 +1,51 @@
+#include "processor/StateScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace nox::statescreen;
+
+TEST (StateScreen, Utf8Validity)
+{
+    struct Case { std::string text; bool valid; };
+    const Case cases[] = {
+        { "plain ascii", true },          { "caf\xc3\xa9", true },
+        { "\xe2\x82\xac euro", true },    { "\xf0\x9f\x8e\xb9", true },
+        { std::string ("a\0b", 3), true },
+        { "\xff", false },                { "abc\xf0", false },
+        { "\xc3", false },                { "\xe2\x82", false },
+        { "\x80 lone continuation", false }, { "\xc0\xaf overlong", false },
+        { "\xf5\x80\x80\x80 beyond", false }, { "\xc3(", false },
+        { std::string ("\xe2\0\x80", 3), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (isValidUtf8 (c.text.data(), c.text.size()), c.valid) << c.text;
+}
+
+TEST (StateScreen, NestingDepth)
+{
+    struct Case { std::string text; int depth; };
+    const Case cases[] = {
+        { "<a/>", 0 },
+        { "<a></a>", 1 },
+        { "<?xml version=\"1.0\"?><a><b x=\"1\"/><c><d/></c></a>", 2 },
+        { "<a x=\"/>\"><b y='<c>'></b></a>", 2 },
+        { "<a><!-- <b><c><d> --><![CDATA[<e><f>]]></a>", 1 },
+        { "<!DOCTYPE x [ </a></a> ]><a><b><c></c></b></a>", 3 },
+        { "<a><b/ ><c></c ></a>", 2 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (elementDepth (c.text.data(), c.text.size()), c.depth) << c.text;
+
+    std::string deep;
+    for (int i = 0; i < 1000; ++i)
+        deep += "<a>";
+    EXPECT_GT (elementDepth (deep.data(), deep.size()), maxElementDepth);
+    EXPECT_FALSE (isSafeToParse (deep.data(), deep.size()));
+
+    const std::string ok = "<NOXDRAV2><seqblk1><seqblk1/></seqblk1></NOXDRAV2>";
+    EXPECT_TRUE (isSafeToParse (ok.data(), ok.size()));
+    EXPECT_FALSE (isSafeToParse (ok.data(), 0));
+    EXPECT_FALSE (isSafeToParse (nullptr, 5));
+}
