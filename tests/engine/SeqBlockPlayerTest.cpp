@@ -417,3 +417,53 @@ TEST (BlockPlayer, NotPlayingDoesNothing)
     EXPECT_EQ (r.sampleOffset, -1);
     EXPECT_TRUE (rig.newNotes.empty());
 }
+
+TEST (BlockPlayer, SeveralStepsInOneHostBlockReportTheLast)
+{
+    PlayerRig rig;
+    rig.snap().sizeMinusOne.store (7);
+    rig.snap().divide.store (3);
+    rig.render (2048, 2048);
+    ASSERT_EQ (rig.notes.size(), 3u);
+    ASSERT_EQ (rig.reported.size(), 1u);
+    EXPECT_EQ (rig.reported[0].second, 2);
+    EXPECT_NEAR ((double) rig.reported[0].first, 1499.0, 1.0);
+    EXPECT_NEAR ((double) rig.notes[1].start, 749.0, 1.0);
+}
+
+TEST (BlockPlayer, StepEditsTakeEffectAtOnce)
+{
+    PlayerRig rig;
+    rig.render (6000, 512);          // ticks 0 and 1 played
+    rig.snap().pitch[2].store (9);   // edited mid chainer step
+    rig.render (18000, 512);
+    ASSERT_EQ (rig.notes.size(), 4u);
+    EXPECT_EQ (rig.notes[2].note.note, 69);
+}
+
+TEST (BlockPlayer, ShrinkingShuffledBlockWithRoutingsStaysInsideTheNewSize)
+{
+    // A shuffled block shrinks mid chainer step: with a routing present every
+    // step index is reduced to the new size.
+    PlayerRig rig;
+    rig.setControl (0, 0.0f);
+    rig.addRouting (modTargetVelo, 1.0f); // value 0: no effect, but modulation is on
+    rig.snap().direction.store (3);
+    rig.snap().sizeMinusOne.store (7);
+    for (int s = 0; s < 8; ++s)
+        rig.snap().pitch[(size_t) s].store (s);
+    for (int i = 0; i < 20; ++i)
+    {
+        rig.snap().sizeMinusOne.store (7);
+        rig.render (512, 512);
+        rig.snap().sizeMinusOne.store (1);
+        rig.render (23488, 512);
+    }
+    for (const auto& p : rig.notes)
+    {
+        if (p.start % 24000 > 512)
+        {
+            EXPECT_LT (p.note.note - 60, 2) << p.start;
+        }
+    }
+}
