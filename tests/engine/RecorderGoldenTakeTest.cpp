@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -53,7 +54,17 @@ std::vector<TakeNote> notesOf (const juce::MidiMessageSequence& take)
     return notes;
 }
 
-juce::MidiMessageSequence recordOneBar (int blockSize)
+struct TimedMessage
+{
+    double tick;
+    juce::MidiMessage message;
+};
+
+// Records one bar from a transport start at position 0; `generated` receives
+// everything the plug-in sent while playing, stamped in ticks.
+juce::MidiMessageSequence recordOneBar (int blockSize,
+                                        const std::function<void (Noxdrav2AudioProcessor&)>& setUp = {},
+                                        std::vector<TimedMessage>* generated = nullptr)
 {
     Noxdrav2AudioProcessor processor;
     nox::test::FakePlayHead head;
@@ -61,6 +72,8 @@ juce::MidiMessageSequence recordOneBar (int blockSize)
     processor.prepareToPlay (sampleRate, blockSize);
     if (auto* engine = processor.getEngine())
         engine->seedRandomGenerators (77);
+    if (setUp)
+        setUp (processor);
 
     juce::AudioBuffer<float> audio (2, blockSize);
     juce::MidiBuffer midi;
@@ -80,6 +93,9 @@ juce::MidiMessageSequence recordOneBar (int blockSize)
     {
         midi.clear();
         processor.processBlock (audio, midi);
+        if (generated != nullptr)
+            for (const auto meta : midi)
+                generated->push_back ({ (double) (done + meta.samplePosition) * ticksPerSample, meta.getMessage() });
         head.advance (blockSize, sampleRate);
     }
     processor.setPlayHead (nullptr);
@@ -132,5 +148,46 @@ TEST (RecorderGoldenTake, OneBarOfTheDefaultPatternInTicks)
             EXPECT_NEAR (n.offTick, n.onTick + 2999.0 * ticksPerSample, 1.0e-6);
             EXPECT_LT (n.offTick, 3818.88);
         }
+    }
+}
+
+// The take holds the matrix's controller output as well: with unit 1's LFO on
+// pitch bend and unit 2's on controller 74, every message sent inside the bar
+// is in the take at its tick.
+TEST (RecorderGoldenTake, ControllerOutputOfTheBarIsInTheTake)
+{
+    std::vector<TimedMessage> generated;
+    const auto take = recordOneBar (
+        512,
+        [] (Noxdrav2AudioProcessor& p) {
+            p.setParameterByIndex (ParameterTable::matrixRowBase (0) + 0, 1.0f);
+            p.setParameterByIndex (ParameterTable::matrixRowBase (0) + 1, 102.0f);
+            p.setParameterByIndex (ParameterTable::matrixRowBase (0) + 2, 1.0f);
+            p.setParameterByIndex (ParameterTable::matrixRowBase (1) + 0, 2.0f);
+            p.setParameterByIndex (ParameterTable::matrixRowBase (1) + 1, 104.0f + 74.0f);
+            p.setParameterByIndex (ParameterTable::matrixRowBase (1) + 2, 1.0f);
+            p.setParameterByIndex (ParameterTable::modUnitBase (1) + 3, 0.9f); // unit 2 LFO rate
+        },
+        &generated);
+
+    constexpr double endTick = 3838.848; // 0.9997 of a bar
+    std::vector<TimedMessage> expected, recorded;
+    for (const auto& g : generated)
+        if (g.tick < endTick && (g.message.isPitchWheel() || g.message.isController()))
+            expected.push_back (g);
+    for (const auto* e : take)
+        if (e->message.isPitchWheel() || e->message.isController())
+            recorded.push_back ({ e->message.getTimeStamp(), e->message });
+
+    ASSERT_GT (expected.size(), 500u);
+    ASSERT_EQ (recorded.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE (testing::Message() << "message " << i << " at tick " << expected[i].tick);
+        EXPECT_NEAR (recorded[i].tick, expected[i].tick, 1.0e-6);
+        EXPECT_TRUE (recorded[i].message.getRawDataSize() == expected[i].message.getRawDataSize()
+                     && std::memcmp (recorded[i].message.getRawData(), expected[i].message.getRawData(),
+                                     (size_t) expected[i].message.getRawDataSize()) == 0)
+            << recorded[i].message.getDescription() << " against " << expected[i].message.getDescription();
     }
 }

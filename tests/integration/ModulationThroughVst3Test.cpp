@@ -616,3 +616,68 @@ TEST (ModulationThroughVst3, EnvelopeAndSampleAndHoldUnitsModulate)
     EXPECT_GT (pitches.size(), 1u);
     EXPECT_TRUE (softer);
 }
+
+//==============================================================================
+// A host saves the project with every unit busy and an envelope drawn, and
+// restores it into a fresh instance: both play the same MIDI.
+TEST (ModulationThroughVst3, RestoredProjectPlaysTheSameModulation)
+{
+    HostedPlugin original;
+    ASSERT_TRUE (original.loaded());
+    original.restoreEditedState ([] (juce::XmlElement& xml) {
+        juce::MemoryBlock bytes (1024 * sizeof (float));
+        auto* values = static_cast<float*> (bytes.getData());
+        for (int k = 0; k < 1024; ++k)
+            values[k] = (float) ((k * 7) % 1024) / 1023.0f; // a saw of seven teeth
+        xml.setAttribute ("mpetblstr3", bytes.toBase64Encoding());
+    });
+
+    original.set ("mod1_lfo_wave", 1.0f);
+    original.set ("mod1_lfo_rate", 0.7f);
+    original.set ("mod2_activeeng", 2.0f);
+    original.set ("mod2_slfo_spd", 3.0f);
+    for (int k = 1; k <= 16; ++k)
+    {
+        original.set ("mod2_slfo_w" + juce::String (k), (float) (k % 13));
+        original.set ("mod2_slfo_vl" + juce::String (k), (float) k / 17.0f);
+    }
+    original.set ("mod3_activeeng", 3.0f);
+    original.set ("mod4_activeeng", 4.0f);
+    original.set ("mod4_sah_srcwave", 2.0f);
+    original.set ("mod4_sah_dstrate", 0.8f);
+    original.setRow (1, 1.0f, controllerTarget (74), 1.0f);
+    original.setRow (2, 2.0f, velocityOfAllBlocks, 0.9f);
+    original.setRow (3, 3.0f, pitchBendTarget, 0.8f, 0.1f, 0.8f);
+    original.setRow (4, 4.0f, controllerTarget (20), 1.0f);
+    original.setRow (5, 4.0f, pitchOfAllBlocks, 1.0f);
+    original.run (0.05); // the changes reach the plug-in before the save
+
+    juce::MemoryBlock saved;
+    original.instance->getStateInformation (saved);
+
+    HostedPlugin restored;
+    ASSERT_TRUE (restored.loaded());
+    restored.instance->setStateInformation (saved.getData(), (int) saved.getSize());
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        ASSERT_EQ (restored.instance->getParameters()[i]->getValue(), original.instance->getParameters()[i]->getValue())
+            << parameterTable().parameterIds[i];
+    restored.run (0.05);
+
+    for (auto* plugin : { &original, &restored })
+    {
+        plugin->start();
+        plugin->run (4.0);
+    }
+
+    ASSERT_GT (original.events.size(), 300u);
+    EXPECT_FALSE (original.select ([] (const Event& e) { return e.isPitchBend(); }).empty()) << "the envelope plays";
+    ASSERT_EQ (restored.events.size(), original.events.size());
+    for (size_t i = 0; i < original.events.size(); ++i)
+    {
+        const auto& a = original.events[i];
+        const auto& b = restored.events[i];
+        ASSERT_TRUE (a.sample == b.sample && a.status == b.status && a.data1 == b.data1 && a.data2 == b.data2)
+            << "event " << i << ": " << a.sample << " " << (int) a.status << " " << (int) a.data1 << " " << (int) a.data2
+            << " against " << b.sample << " " << (int) b.status << " " << (int) b.data1 << " " << (int) b.data2;
+    }
+}
