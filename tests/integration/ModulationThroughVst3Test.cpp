@@ -386,11 +386,17 @@ TEST (ModulationThroughVst3, RemovedRoutingsResetPitchBendAndWheel)
     plugin.set ("modmx1_src", 0.0f);
     plugin.set ("modmx2_src", 0.0f);
     plugin.run (0.5);
+    // Back with the values sent before the resets: the receiver sits at rest,
+    // so they are sent again.
+    const auto returnedAt = plugin.played;
+    plugin.set ("modmx1_src", 1.0f);
+    plugin.set ("modmx2_src", 1.0f);
+    plugin.run (0.5);
 
     const auto bends = plugin.select ([] (const Event& e) { return e.isPitchBend(); });
     const auto wheel = plugin.select ([] (const Event& e) { return e.isController (1); });
-    ASSERT_EQ (bends.size(), 2u);
-    ASSERT_EQ (wheel.size(), 2u);
+    ASSERT_EQ (bends.size(), 3u);
+    ASSERT_EQ (wheel.size(), 3u);
     EXPECT_EQ (bends[0].pitchBendValue(), 16383);
     EXPECT_EQ (wheel[0].data2, 127);
     EXPECT_EQ (bends[1].pitchBendValue(), 8192);
@@ -398,6 +404,44 @@ TEST (ModulationThroughVst3, RemovedRoutingsResetPitchBendAndWheel)
     // The host delivers the change with the next block, which sends the resets.
     EXPECT_EQ (bends[1].sample, removedAt + blockSize - 1);
     EXPECT_EQ (wheel[1].sample, removedAt + blockSize - 1);
+    EXPECT_EQ (bends[2].pitchBendValue(), 16383);
+    EXPECT_EQ (wheel[2].data2, 127);
+    // The emission grid stands still while no row feeds the output: counted
+    // over the routed blocks only, the returning values fall on it.
+    const auto routedSamples = bends[2].sample - (returnedAt - removedAt);
+    EXPECT_EQ (routedSamples % emissionInterval, 0) << bends[2].sample;
+    EXPECT_LT (bends[2].sample, returnedAt + blockSize);
+    EXPECT_EQ (wheel[2].sample, bends[2].sample);
+}
+
+// Every row aimed at one controller adds to its one value, also when a row on
+// another controller lies between them; one message per controller.
+TEST (ModulationThroughVst3, RowsOnOneControllerAreSummed)
+{
+    struct Case
+    {
+        const char* name;
+        int rowA, rowB, rowOther;
+    };
+    for (const auto& c : { Case { "rows 3 and 4", 3, 4, 5 }, Case { "rows 3 and 5 around a row on CC 11", 3, 5, 4 } })
+    {
+        SCOPED_TRACE (c.name);
+        HostedPlugin plugin;
+        ASSERT_TRUE (plugin.loaded());
+        plugin.set ("mod1_lfo_offst", 1.0f); // unit 1 held at 1
+        plugin.setRow (c.rowA, 1.0f, controllerTarget (74), 1.0f, 0.0f, 0.4f);
+        plugin.setRow (c.rowB, 1.0f, controllerTarget (74), 1.0f, 0.0f, 0.3f);
+        plugin.setRow (c.rowOther, 1.0f, controllerTarget (11), 1.0f, 0.0f, 0.5f);
+        plugin.start();
+        plugin.run (1.0);
+
+        const auto cc74 = plugin.select ([] (const Event& e) { return e.isController (74); });
+        const auto cc11 = plugin.select ([] (const Event& e) { return e.isController (11); });
+        ASSERT_EQ (cc74.size(), 1u);
+        EXPECT_EQ (cc74[0].data2, 89); // floor (0.7 x 127.99)
+        ASSERT_EQ (cc11.size(), 1u);
+        EXPECT_EQ (cc11[0].data2, 63); // floor (0.5 x 127.99)
+    }
 }
 
 //==============================================================================
