@@ -37,8 +37,18 @@ bool isValidUtf8 (const char* text, size_t size) noexcept
 // Element nesting depth of XML text, scanned without parsing. Comments, CDATA,
 // declarations and quoted attribute values are skipped like the parser skips
 // them, so a hostile text cannot hide nesting from this scan.
-int elementDepth (const char* text, size_t size) noexcept
+namespace
 {
+struct Scan
+{
+    int maxDepth = 0;
+    bool instructionInsideElement = false;
+};
+
+Scan scan (const char* text, size_t size) noexcept
+{
+    Scan result;
+    bool sawElement = false;
     int depth = 0, maxDepth = 0;
     const auto startsWith = [&] (size_t i, const char* lit) {
         for (size_t j = 0; lit[j] != 0; ++j)
@@ -66,7 +76,14 @@ int elementDepth (const char* text, size_t size) noexcept
         else if (startsWith (i, "<![CDATA["))
             i = skipPast (i + 9, "]]>");
         else if (startsWith (i, "<?"))
+        {
+            if (sawElement)
+            {
+                result.instructionInsideElement = true;
+                break;
+            }
             i = skipPast (i + 2, "?>");
+        }
         else if (startsWith (i, "<!"))
             i = skipPast (i + 2, ">");
         else if (startsWith (i, "</"))
@@ -98,16 +115,32 @@ int elementDepth (const char* text, size_t size) noexcept
             }
             if (last != '/')
                 maxDepth = juce::jmax (maxDepth, ++depth);
+            sawElement = true;
             i = j + 1;
         }
         if (maxDepth > maxElementDepth)
-            return maxDepth;
+            break;
     }
-    return maxDepth;
+    result.maxDepth = maxDepth;
+    return result;
+}
+} // namespace
+
+int elementDepth (const char* text, size_t size) noexcept
+{
+    return scan (text, size).maxDepth;
+}
+
+bool hasInstructionInsideElement (const char* text, size_t size) noexcept
+{
+    return scan (text, size).instructionInsideElement;
 }
 
 bool isSafeToParse (const char* text, size_t size) noexcept
 {
-    return text != nullptr && size > 0 && isValidUtf8 (text, size) && elementDepth (text, size) <= maxElementDepth;
+    if (text == nullptr || size == 0 || ! isValidUtf8 (text, size))
+        return false;
+    const auto result = scan (text, size);
+    return result.maxDepth <= maxElementDepth && ! result.instructionInsideElement;
 }
 } // namespace nox::statescreen

@@ -8,7 +8,9 @@
 //  - its UTF-8 decoder steps over the continuation bytes a lead byte
 //    announces without checking them, so a stray lead byte at the end walks
 //    past the text's buffer;
-//  - it recurses once per element level, so deep nesting exhausts the stack.
+//  - it recurses once per element level, so deep nesting exhausts the stack;
+//  - a processing instruction ("<?...?>") inside an element followed by text
+//    sends it into an endless loop.
 namespace nox::statescreen
 {
 // Deeper than any state this plug-in writes (which nests three levels).
@@ -22,6 +24,10 @@ bool isValidUtf8 (const char* text, size_t size) noexcept;
 // them. Stops counting once past maxElementDepth.
 int elementDepth (const char* text, size_t size) noexcept;
 
-// Non-empty, valid UTF-8 and not nested deeper than maxElementDepth.
+// True when a processing instruction follows the first element's start.
+bool hasInstructionInsideElement (const char* text, size_t size) noexcept;
+
+// Non-empty, valid UTF-8, not nested deeper than maxElementDepth and without
+// processing instructions after the first element's start.
 bool isSafeToParse (const char* text, size_t size) noexcept;
 } // namespace nox::statescreen

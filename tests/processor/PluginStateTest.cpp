@@ -503,6 +503,9 @@ TEST (PluginState, HostileStatesLoadClampedOrAreRefused)
     all.emplace_back (deep, false);
     all.emplace_back (deepInside, false);
     all.emplace_back (hugeName, true);
+    // A processing instruction inside an element followed by text (the reader
+    // would loop for ever).
+    all.emplace_back ("<?xml version=\"1.0\"?><NOXDRAV2 global_oct=\"4\"><?xml version=\"1.0\"?>`<seqblk1/></NOXDRAV2>", false);
     // Stray UTF-8 lead bytes (the reader's decoder would step past the end).
     all.emplace_back (juce::String ("<NOXDRAV2 presetName=\"a\"/>") + juce::String (juce::CharPointer_UTF8 ("\xff")), false);
     all.emplace_back (juce::String (juce::CharPointer_UTF8 ("<NOXDRAV2 presetName=\"\xf0\"/>")), false);

@@ -44,6 +44,22 @@ TEST (StateScreen, NestingDepth)
     EXPECT_GT (elementDepth (deep.data(), deep.size()), maxElementDepth);
     EXPECT_FALSE (isSafeToParse (deep.data(), deep.size()));
 
+    // Processing instructions: the declaration (and any before the root) is
+    // fine, one inside an element is not.
+    struct Pi { std::string text; bool inside; };
+    const Pi pis[] = {
+        { "<?xml version=\"1.0\"?>\r\n<a/>", false },
+        { "<?xml version=\"1.0\"?><?other?><a><b/></a>", false },
+        { "<a><?pi?>text</a>", true },
+        { "<a x=\"<?\"/>", false },
+        { "<a/><?late?>", true },
+    };
+    for (const auto& c : pis)
+    {
+        EXPECT_EQ (hasInstructionInsideElement (c.text.data(), c.text.size()), c.inside) << c.text;
+        EXPECT_EQ (isSafeToParse (c.text.data(), c.text.size()), ! c.inside) << c.text;
+    }
+
     const std::string ok = "<NOXDRAV2><seqblk1><seqblk1/></seqblk1></NOXDRAV2>";
     EXPECT_TRUE (isSafeToParse (ok.data(), ok.size()));
     EXPECT_FALSE (isSafeToParse (ok.data(), 0));
