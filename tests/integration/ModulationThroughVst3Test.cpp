@@ -551,6 +551,67 @@ TEST (ModulationThroughVst3, StepLfoSwingChangedWhilePlaying)
 }
 
 //==============================================================================
+// Each of the five engine kinds, active in unit 1, moves the controller its
+// row feeds; with smoothing on, the step LFO's jumps become glides.
+TEST (ModulationThroughVst3, EveryEngineKindDrivesItsRow)
+{
+    struct Case
+    {
+        const char* name;
+        float kind;
+        bool smoothing;
+        size_t minimumValues;
+    };
+    const Case cases[] = {
+        { "LFO", 0.0f, false, 60 },
+        { "probability LFO", 1.0f, false, 60 },
+        { "step LFO", 2.0f, false, 8 },
+        { "step LFO, smoothed", 2.0f, true, 60 },
+        { "envelope", 3.0f, false, 60 },
+        { "sample and hold", 4.0f, false, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HostedPlugin plugin;
+        ASSERT_TRUE (plugin.loaded());
+        plugin.restoreEditedState ([] (juce::XmlElement& xml) {
+            juce::MemoryBlock bytes (1024 * sizeof (float));
+            auto* values = static_cast<float*> (bytes.getData());
+            for (int k = 0; k < 1024; ++k)
+                values[k] = (float) k / 1023.0f;
+            xml.setAttribute ("mpetblstr1", bytes.toBase64Encoding());
+        });
+        plugin.set ("mod1_activeeng", c.kind);
+        plugin.set ("mod1_smth", c.smoothing ? 1.0f : 0.0f);
+        plugin.set ("mod1_plfo_rate", 0.6f);
+        plugin.set ("mod1_slfo_spd", 6.0f); // 1/8: 16 steps in 2 s
+        for (int k = 1; k <= 16; ++k)
+        {
+            plugin.set ("mod1_slfo_w" + juce::String (k), 12.0f);
+            plugin.set ("mod1_slfo_vl" + juce::String (k), (float) (k % 8) / 8.0f);
+        }
+        plugin.setRow (1, 1.0f, controllerTarget (74), 1.0f);
+        plugin.start();
+        plugin.run (2.0);
+
+        const auto out = plugin.select ([] (const Event& e) { return e.isController (74); });
+        expectOnTheGrid (out);
+        std::set<int> values;
+        for (const auto& e : out)
+            values.insert (e.data2);
+        EXPECT_GE (values.size(), c.minimumValues);
+        if (c.kind == 2.0f && ! c.smoothing)
+        {
+            // Unsmoothed, the step LFO sends its step values (j / 8 gives
+            // floor (j / 8 x 127.99)) and nothing in between.
+            const std::set<int> stepValues { 0, 15, 31, 47, 63, 79, 95, 111 };
+            EXPECT_EQ (values, stepValues);
+        }
+    }
+}
+
+//==============================================================================
 // Units 1 and 2 on the envelope (rising and falling ramps handed over with
 // the project state), units 3 and 4 on sample and hold; every unit routed.
 TEST (ModulationThroughVst3, EnvelopeAndSampleAndHoldUnitsModulate)
