@@ -39,16 +39,8 @@ bool isValidUtf8 (const char* text, size_t size) noexcept
 // them, so a hostile text cannot hide nesting from this scan.
 namespace
 {
-struct Scan
+int scanDepth (const char* text, size_t size) noexcept
 {
-    int maxDepth = 0;
-    bool instructionInsideElement = false;
-};
-
-Scan scan (const char* text, size_t size) noexcept
-{
-    Scan result;
-    bool sawElement = false;
     int depth = 0, maxDepth = 0;
     const auto startsWith = [&] (size_t i, const char* lit) {
         for (size_t j = 0; lit[j] != 0; ++j)
@@ -76,14 +68,7 @@ Scan scan (const char* text, size_t size) noexcept
         else if (startsWith (i, "<![CDATA["))
             i = skipPast (i + 9, "]]>");
         else if (startsWith (i, "<?"))
-        {
-            if (sawElement)
-            {
-                result.instructionInsideElement = true;
-                break;
-            }
             i = skipPast (i + 2, "?>");
-        }
         else if (startsWith (i, "<!"))
             i = skipPast (i + 2, ">");
         else if (startsWith (i, "</"))
@@ -115,32 +100,58 @@ Scan scan (const char* text, size_t size) noexcept
             }
             if (last != '/')
                 maxDepth = juce::jmax (maxDepth, ++depth);
-            sawElement = true;
             i = j + 1;
         }
         if (maxDepth > maxElementDepth)
             break;
     }
-    result.maxDepth = maxDepth;
-    return result;
+    return maxDepth;
 }
 } // namespace
 
 int elementDepth (const char* text, size_t size) noexcept
 {
-    return scan (text, size).maxDepth;
+    return scanDepth (text, size);
 }
+
+namespace
+{
+bool startsWithAt (const char* text, size_t size, size_t i, const char* lit) noexcept
+{
+    for (size_t j = 0; lit[j] != 0; ++j)
+        if (i + j >= size || text[i + j] != lit[j])
+            return false;
+    return true;
+}
+} // namespace
 
 bool hasInstructionInsideElement (const char* text, size_t size) noexcept
 {
-    return scan (text, size).instructionInsideElement;
+    // A plain search, quotes or not: the reader's idea of where a tag ends can
+    // differ from any scan's on damaged text, and no state this plug-in writes
+    // has "<?" after its root's start (values escape '<').
+    size_t i = 0;
+    while (i < size && ! (text[i] == '<' && i + 1 < size && text[i + 1] != '?' && text[i + 1] != '!'))
+        ++i;
+    for (; i + 1 < size; ++i)
+        if (text[i] == '<' && text[i + 1] == '?')
+            return true;
+    return false;
+}
+
+bool hasDeclarationBlock (const char* text, size_t size) noexcept
+{
+    for (size_t i = 0; i + 1 < size; ++i)
+        if (text[i] == '<' && text[i + 1] == '!' && ! startsWithAt (text, size, i, "<!--") && ! startsWithAt (text, size, i, "<![CDATA["))
+            return true;
+    return false;
 }
 
 bool isSafeToParse (const char* text, size_t size) noexcept
 {
     if (text == nullptr || size == 0 || ! isValidUtf8 (text, size))
         return false;
-    const auto result = scan (text, size);
-    return result.maxDepth <= maxElementDepth && ! result.instructionInsideElement;
+    return ! hasInstructionInsideElement (text, size) && ! hasDeclarationBlock (text, size)
+        && elementDepth (text, size) <= maxElementDepth;
 }
 } // namespace nox::statescreen

@@ -10,7 +10,8 @@
 //    past the text's buffer;
 //  - it recurses once per element level, so deep nesting exhausts the stack;
 //  - a processing instruction ("<?...?>") inside an element followed by text
-//    sends it into an endless loop.
+//    sends it into an endless loop;
+//  - it expands entities declared in a document type block, nested ones too.
 namespace nox::statescreen
 {
 // Deeper than any state this plug-in writes (which nests three levels).
@@ -27,7 +28,11 @@ int elementDepth (const char* text, size_t size) noexcept;
 // True when a processing instruction follows the first element's start.
 bool hasInstructionInsideElement (const char* text, size_t size) noexcept;
 
-// Non-empty, valid UTF-8, not nested deeper than maxElementDepth and without
-// processing instructions after the first element's start.
+// True for any "<!" other than a comment or CDATA (DOCTYPE, ENTITY, ...).
+bool hasDeclarationBlock (const char* text, size_t size) noexcept;
+
+// Non-empty, valid UTF-8, not nested deeper than maxElementDepth, without
+// processing instructions after the first element's start and without
+// declaration blocks. Nothing this plug-in writes is refused.
 bool isSafeToParse (const char* text, size_t size) noexcept;
 } // namespace nox::statescreen

@@ -51,7 +51,8 @@ TEST (StateScreen, NestingDepth)
         { "<?xml version=\"1.0\"?>\r\n<a/>", false },
         { "<?xml version=\"1.0\"?><?other?><a><b/></a>", false },
         { "<a><?pi?>text</a>", true },
-        { "<a x=\"<?\"/>", false },
+        { "<a x=\"<?\"/>", true },
+        { "<a><sn x=\"1\"?<?xml v=\"1\"?>`<b/></a>", true },
         { "<a/><?late?>", true },
     };
     for (const auto& c : pis)
@@ -59,6 +60,15 @@ TEST (StateScreen, NestingDepth)
         EXPECT_EQ (hasInstructionInsideElement (c.text.data(), c.text.size()), c.inside) << c.text;
         EXPECT_EQ (isSafeToParse (c.text.data(), c.text.size()), ! c.inside) << c.text;
     }
+
+    for (std::string text : { "<!DOCTYPE a [<!ENTITY x \"<b/>\">]><a>&x;</a>", "<a><!ELEMENT b></a>" })
+    {
+        EXPECT_TRUE (hasDeclarationBlock (text.data(), text.size())) << text;
+        EXPECT_FALSE (isSafeToParse (text.data(), text.size())) << text;
+    }
+    const std::string commented = "<?xml version=\"1.0\"?><!-- c --><a><![CDATA[x]]></a>";
+    EXPECT_FALSE (hasDeclarationBlock (commented.data(), commented.size()));
+    EXPECT_TRUE (isSafeToParse (commented.data(), commented.size()));
 
     const std::string ok = "<NOXDRAV2><seqblk1><seqblk1/></seqblk1></NOXDRAV2>";
     EXPECT_TRUE (isSafeToParse (ok.data(), ok.size()));
