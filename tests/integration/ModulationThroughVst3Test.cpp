@@ -585,6 +585,10 @@ TEST (ModulationThroughVst3, EveryEngineKindDrivesItsRow)
         plugin.set ("mod1_activeeng", c.kind);
         plugin.set ("mod1_smth", c.smoothing ? 1.0f : 0.0f);
         plugin.set ("mod1_plfo_rate", 0.6f);
+        // Only the first wave (the raised cosine) can be drawn, so every cycle
+        // is a smooth one; the others would give a few levels.
+        for (int w = 1; w <= 8; ++w)
+            plugin.set ("mod1_plfo_wp" + juce::String (w), w == 1 ? 1.0f : 0.0f);
         plugin.set ("mod1_slfo_spd", 6.0f); // 1/8: 16 steps in 2 s
         for (int k = 1; k <= 16; ++k)
         {
