@@ -213,6 +213,8 @@ struct LfoCase
     int channel;
 };
 
+void PrintTo (const LfoCase& c, std::ostream* os) { *os << c.name; }
+
 class LfoOnController : public testing::TestWithParam<LfoCase>
 {
 };
