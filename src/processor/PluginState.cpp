@@ -13,18 +13,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
 std::unique_ptr<juce::XmlElement> parseStateText (const char* utf8, size_t size)
 {
-    if (! nox::statescreen::isSafeToParse (utf8, size))
+    // Only screened text reaches the framework's reader (see StateScreen.h).
+    if (size > (size_t) std::numeric_limits<int>::max() || ! nox::statescreen::isSafeToParse (utf8, size))
         return {};
-    // The framework's UTF-8 decoder may look up to three bytes past a
-    // truncated multi-byte sequence; a zero tail keeps it inside this copy.
-    juce::MemoryBlock padded (size + 4, true);
-    padded.copyFrom (utf8, 0, size);
-    return juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (padded.getData()), (int) size));
+    return juce::parseXML (juce::String::fromUTF8 (utf8, (int) size));
 }
 
 int uiInteger (const juce::ValueTree& ui, const juce::Identifier& key)
