@@ -7,8 +7,11 @@ namespace nox::test
 {
 std::atomic<bool> AllocationCounter::armed { false };
 std::atomic<std::size_t> AllocationCounter::count { 0 };
-thread_local bool AllocationCounter::threadArmed = false;
-thread_local std::size_t AllocationCounter::threadCount = 0;
+ThreadAllocationCounter& threadAllocationCounter() noexcept
+{
+    static thread_local ThreadAllocationCounter counter;
+    return counter;
+}
 } // namespace nox::test
 
 namespace
@@ -17,8 +20,8 @@ void* countedAlloc (std::size_t size)
 {
     if (nox::test::AllocationCounter::armed.load (std::memory_order_relaxed))
         nox::test::AllocationCounter::count.fetch_add (1, std::memory_order_relaxed);
-    if (nox::test::AllocationCounter::threadArmed)
-        ++nox::test::AllocationCounter::threadCount;
+    if (auto& t = nox::test::threadAllocationCounter(); t.armed)
+        ++t.count;
     if (size == 0)
         size = 1;
     if (auto* p = std::malloc (size))
@@ -30,8 +33,8 @@ void* countedAlignedAlloc (std::size_t size, std::align_val_t align)
 {
     if (nox::test::AllocationCounter::armed.load (std::memory_order_relaxed))
         nox::test::AllocationCounter::count.fetch_add (1, std::memory_order_relaxed);
-    if (nox::test::AllocationCounter::threadArmed)
-        ++nox::test::AllocationCounter::threadCount;
+    if (auto& t = nox::test::threadAllocationCounter(); t.armed)
+        ++t.count;
     const auto a = static_cast<std::size_t> (align);
     const auto rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
     if (auto* p = std::aligned_alloc (a, rounded))

@@ -11,10 +11,16 @@ struct AllocationCounter
 {
     static std::atomic<bool> armed;
     static std::atomic<std::size_t> count;
-    // The same for the calling thread alone.
-    static thread_local bool threadArmed;
-    static thread_local std::size_t threadCount;
 };
+
+// The same for the calling thread alone. Reached through a function so every
+// translation unit uses the one thread-local object defined beside operator new.
+struct ThreadAllocationCounter
+{
+    bool armed = false;
+    std::size_t count = 0;
+};
+ThreadAllocationCounter& threadAllocationCounter() noexcept;
 
 class ScopedAllocationCount
 {
@@ -38,12 +44,13 @@ class ScopedThreadAllocationCount
 public:
     ScopedThreadAllocationCount() noexcept
     {
-        AllocationCounter::threadCount = 0;
-        AllocationCounter::threadArmed = true;
+        auto& c = threadAllocationCounter();
+        c.count = 0;
+        c.armed = true;
     }
-    ~ScopedThreadAllocationCount() noexcept { AllocationCounter::threadArmed = false; }
+    ~ScopedThreadAllocationCount() noexcept { threadAllocationCounter().armed = false; }
 
-    std::size_t allocations() const noexcept { return AllocationCounter::threadCount; }
+    std::size_t allocations() const noexcept { return threadAllocationCounter().count; }
 
     ScopedThreadAllocationCount (const ScopedThreadAllocationCount&) = delete;
     ScopedThreadAllocationCount& operator= (const ScopedThreadAllocationCount&) = delete;
