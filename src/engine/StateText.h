@@ -45,11 +45,39 @@ inline int parseIntClamped (const juce::String& text, int lo, int hi) noexcept
     return juce::jlimit (lo, hi, parseInt (text));
 }
 
+// The text's double value, as the framework reads it, or NaN for a number
+// whose exponent has more than four digits: the framework's reader overflows
+// on those, and such a number lies outside every range here anyway.
+inline double parseDouble (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    if (*p == '-' || *p == '+')
+        ++p;
+    while ((*p >= '0' && *p <= '9') || *p == '.')
+        ++p;
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '-' || *p == '+')
+            ++p;
+        while (*p == '0')
+            ++p;
+        int digits = 0;
+        while (*p >= '0' && *p <= '9')
+        {
+            if (++digits > 4)
+                return std::numeric_limits<double>::quiet_NaN();
+            ++p;
+        }
+    }
+    return text.getDoubleValue();
+}
+
 // The text's double value clamped to [lo, hi]; a non-finite value (for example
 // "nan" or "inf") gives fallback.
 inline float parseUnitFloat (const juce::String& text, float lo, float hi, float fallback) noexcept
 {
-    const double d = text.getDoubleValue();
+    const double d = parseDouble (text);
     if (! std::isfinite (d))
         return fallback;
     return (float) juce::jlimit ((double) lo, (double) hi, d);

@@ -12,6 +12,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "engine/SeqBlockData.h"
+#include "engine/StateText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,7 +253,7 @@ void NoxParamBase::randomiseParameters (int block, int row, int clear)
             const auto ui = valueTreeState->state.getChildWithName ("uistate");
             const auto key = "rndrange" + juce::String (k);
             if (ui.hasProperty (key))
-                v = ui[juce::Identifier (key)].toString().getFloatValue();
+                v = (float) nox::statetext::parseDouble (ui[juce::Identifier (key)].toString());
         }
         v = std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
         r = std::pow (v, 1.8f);

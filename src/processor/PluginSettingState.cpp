@@ -1,5 +1,7 @@
 #include "processor/PluginSettingState.h"
 
+#include "engine/StateText.h"
+
 #include <cmath>
 
 namespace
@@ -10,6 +12,12 @@ constexpr int defaultMapTrigger = 48;
 // Keys are note numbers; anything above 127 switches the function off, and 129
 // is the largest value the map window writes.
 constexpr int maxMapKey = 129;
+
+// The settings file is outside input: integers are read without overflow.
+int settingInt (const juce::PropertiesFile& file, const juce::StringRef key, int fallback)
+{
+    return file.containsKey (key) ? nox::statetext::parseInt (file.getValue (key)) : fallback;
+}
 } // namespace
 
 juce::File PluginSettingState::documentsFolder()
@@ -75,8 +83,8 @@ void PluginSettingState::loadSettings()
 
         // Sizes are kept within what the editor can show; a garbage entry reads
         // as 0 and falls back to the default.
-        auto w = file->getIntValue ("window_width", defaultWindowWidth);
-        auto h = file->getIntValue ("window_height", defaultWindowHeight);
+        auto w = settingInt (*file, "window_width", defaultWindowWidth);
+        auto h = settingInt (*file, "window_height", defaultWindowHeight);
         if (w <= 0 || h <= 0)
         {
             w = defaultWindowWidth;
@@ -84,7 +92,9 @@ void PluginSettingState::loadSettings()
         }
         w = juce::jlimit (1, 16384, w);
         h = juce::jlimit (1, 16384, h);
-        windowScaleFactor = clampScale ((float) file->getDoubleValue ("window_scalefactor", 1.0));
+        windowScaleFactor = file->containsKey ("window_scalefactor")
+                                ? clampScale ((float) nox::statetext::parseDouble (file->getValue ("window_scalefactor")))
+                                : 1.0f;
         resizeRightCorner = file->getBoolValue ("resize_rightcorner", true);
         // Both dimensions are taken whenever either differs, so a stored height
         // is not lost behind an unchanged width.
@@ -97,7 +107,7 @@ void PluginSettingState::loadSettings()
     }
 
     auto readKey = [file] (const char* key, int def) {
-        const int v = file != nullptr ? file->getIntValue (key, def) : def;
+        const int v = file != nullptr ? settingInt (*file, key, def) : def;
         return juce::jlimit (0, maxMapKey, v);
     };
     midiMapTree.setProperty ("midimap_tp", readKey ("midimap_tp", defaultMapTranspose), nullptr);

@@ -32,7 +32,7 @@ int uiInteger (const juce::ValueTree& ui, const juce::Identifier& key)
 
 float uiNumber (const juce::ValueTree& ui, const juce::Identifier& key)
 {
-    return (float) ui[key].toString().getDoubleValue();
+    return (float) nox::statetext::parseDouble (ui[key].toString());
 }
 
 // A double attribute, or fallback when it is absent or not finite.
@@ -40,7 +40,7 @@ double finiteAttribute (const juce::XmlElement& xml, const juce::String& key, do
 {
     if (! xml.hasAttribute (key))
         return fallback;
-    const double v = xml.getDoubleAttribute (key, fallback);
+    const double v = nox::statetext::parseDouble (xml.getStringAttribute (key));
     return std::isfinite (v) ? v : fallback;
 }
 
@@ -203,7 +203,7 @@ bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
     if (! firstRestore && ui.isValid())
     {
         const auto locked = [&ui] (const char* key) {
-            return ui.hasProperty (key) && ui[key].toString().getDoubleValue() > 0.0;
+            return ui.hasProperty (key) && nox::statetext::parseDouble (ui[key].toString()) > 0.0;
         };
         scaleLocked = locked ("scalelock");
         octaveLocked = locked ("octlock");
@@ -224,7 +224,7 @@ bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
         const auto& id = paramIds[i];
         if (! xml.hasAttribute (id))
             continue;
-        const double v = xml.getDoubleAttribute (id);
+        const double v = nox::statetext::parseDouble (xml.getStringAttribute (id));
         if (std::isfinite (v))
             setParameterByIndex (i, (float) juce::jlimit (-1.0e9, 1.0e9, v));
     }

@@ -136,7 +136,7 @@ TEST_F (MidiInputFixture, SnapshotKeysSelectZeroToSevenOnlyWhenSwitchedOn)
 TEST_F (MidiInputFixture, HostileSnapshotKeysSwitchTheWindowOff)
 {
     settings.snapshotByMidi = true;
-    for (const juce::var v : { juce::var (std::numeric_limits<int>::max()), juce::var (-1), juce::var (128),
+    for (const juce::var& v : { juce::var (std::numeric_limits<int>::max()), juce::var (-1), juce::var (128),
                                juce::var (1.0e300), juce::var (std::numeric_limits<double>::infinity()) })
     {
         map.setProperty ("midimap_bc", v, nullptr);

@@ -104,6 +104,9 @@ TEST (Settings, StoredValuesAreClampedOrFallBackToDefaults)
         { "midimap_tp", "-5", [] (auto& s) { EXPECT_EQ ((int) s.midiMapTree.getProperty ("midimap_tp"), 0); } },
         { "midimap_trig", "100000", [] (auto& s) { EXPECT_EQ ((int) s.midiMapTree.getProperty ("midimap_trig"), 129); } },
         { "resize_rightcorner", "0", [] (auto& s) { EXPECT_FALSE (s.resizeRightCorner); } },
+        { "window_scalefactor", "1e4742268020", [] (auto& s) { EXPECT_EQ (s.windowScaleFactor, 1.0f); } },
+        { "window_width", "99999999999999", [] (auto& s) { EXPECT_EQ (s.getWindowSize().first, 16384); } },
+        { "midimap_bc", "-99999999999999", [] (auto& s) { EXPECT_EQ ((int) s.midiMapTree.getProperty ("midimap_bc"), 0); } },
     };
     for (const auto& c : cases)
     {
