@@ -35,6 +35,12 @@ float uiNumber (const juce::ValueTree& ui, const juce::Identifier& key)
     return (float) nox::statetext::parseDouble (ui[key].toString());
 }
 
+// An integer attribute read without overflow (0 when absent or without digits).
+int intAttribute (const juce::XmlElement& xml, const juce::String& key)
+{
+    return nox::statetext::parseInt (xml.getStringAttribute (key));
+}
+
 // A double attribute, or fallback when it is absent or not finite.
 double finiteAttribute (const juce::XmlElement& xml, const juce::String& key, double fallback)
 {
@@ -180,23 +186,23 @@ bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
         // Integers cannot be non-finite; numbers fall back to their default when
         // they are, and the random ranges (exponent bases later) stay in 0..1.
         for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
-            ui.setProperty (key, xml.getIntAttribute (key, 0), nullptr);
+            ui.setProperty (key, intAttribute (xml, key), nullptr);
         for (auto* key : { "mainscrollpos", "bcscrollpos" })
             ui.setProperty (key, finiteAttribute (xml, key, 0.0), nullptr);
-        ui.setProperty ("mwtoslider", xml.getIntAttribute ("mwtoslider", 0), nullptr);
+        ui.setProperty ("mwtoslider", intAttribute (xml, "mwtoslider"), nullptr);
         for (int i = 1; i <= 6; ++i)
         {
             const auto key = "rndrange" + juce::String (i);
             ui.setProperty (key, juce::jlimit (0.0, 1.0, finiteAttribute (xml, key, 1.0)), nullptr);
         }
-        ui.setProperty ("midich", xml.getIntAttribute ("midich", 0), nullptr);
+        ui.setProperty ("midich", intAttribute (xml, "midich"), nullptr);
         if (engine != nullptr)
         {
             const auto channel = (juce::int64) nox::statetext::parseInt (ui["midich"].toString()) + 1;
             engine->midiChannel = (int) juce::jlimit ((juce::int64) 1, (juce::int64) 16, channel);
         }
-        ui.setProperty ("octlock", xml.getIntAttribute ("octlock", 0), nullptr);
-        ui.setProperty ("swinglock", xml.getIntAttribute ("swinglock", 0), nullptr);
+        ui.setProperty ("octlock", intAttribute (xml, "octlock"), nullptr);
+        ui.setProperty ("swinglock", intAttribute (xml, "swinglock"), nullptr);
     }
 
     bool scaleLocked = false, octaveLocked = false, swingLocked = false;
