@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterIdRecord.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -8,7 +10,7 @@
 // parameter routing on any thread, read by the unit's LFO engine on the audio
 // thread. `rateChanged` is the handshake for the frequency: raised with every
 // rate or sync change, lowered by the engine once it has recomputed it.
-struct LfoParams
+struct LfoParams : ParameterIdRecord<LfoParams>
 {
     // Positions in parameterIds (the parameter table's order).
     enum Position
@@ -35,16 +37,7 @@ struct LfoParams
     std::atomic<bool> saturate { false };
     std::atomic<bool> rateChanged { true };
 
-    juce::StringArray parameterIds;
 
     void buildParameterIdList (int unitIndex);
-    bool setParameter (const juce::String& id, float value)
-    {
-        const int position = parameterIds.indexOf (id);
-        if (position < 0)
-            return false;
-        setParameterAt (position, value);
-        return true;
-    }
     void setParameterAt (int position, float value) noexcept;
 };

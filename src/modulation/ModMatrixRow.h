@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterIdRecord.h"
+
 #include "modulation/ModRouting.h"
 
 #include <juce_core/juce_core.h>
@@ -10,7 +12,7 @@
 // a minimum and a range. Written by the parameter routing on any thread, read
 // by the modulation engine on the audio thread; every field is an atomic word,
 // so a row may be seen half-updated for one block at most.
-struct ModMatrixRow
+struct ModMatrixRow : ParameterIdRecord<ModMatrixRow>
 {
     enum Position { srcPosition = 0, trgPosition, depPosition, minPosition, rngPosition };
 
@@ -24,19 +26,10 @@ struct ModMatrixRow
     std::atomic<int> ccNumber { 0 };    // kind 16: 0..127; else -1
     std::atomic<int> routingClass { modRoutingNone };
 
-    juce::StringArray parameterIds;
 
     // Stores the row index and builds the row's five ids ("modmx<row + 1>_src" ..).
     void buildParameterIdList (int rowIndex);
 
-    bool setParameter (const juce::String& id, float value)
-    {
-        const int position = parameterIds.indexOf (id);
-        if (position < 0)
-            return false;
-        setParameterAt (position, value);
-        return true;
-    }
 
     void setParameterAt (int position, float value) noexcept;
 

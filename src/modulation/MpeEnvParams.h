@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterIdRecord.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -14,7 +16,7 @@
 // `tableLock` and raise `tableChanged`; the engine takes the table with a
 // try-lock on the audio thread and retries in its next block when the lock is
 // busy. Storage is fixed, so no side allocates while holding the lock.
-struct MpeEnvParams
+struct MpeEnvParams : ParameterIdRecord<MpeEnvParams>
 {
     static constexpr int tableSize = 1024;
     static constexpr int tableBytes = tableSize * (int) sizeof (float);
@@ -30,17 +32,8 @@ struct MpeEnvParams
     std::atomic<bool> syncOn { false };
     std::atomic<bool> rateChanged { false };
 
-    juce::StringArray parameterIds;
 
     void buildParameterIdList (int unitIndex);
-    bool setParameter (const juce::String& id, float value)
-    {
-        const int position = parameterIds.indexOf (id);
-        if (position < 0)
-            return false;
-        setParameterAt (position, value);
-        return true;
-    }
     void setParameterAt (int position, float value) noexcept;
 
     //==============================================================================

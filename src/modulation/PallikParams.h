@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterIdRecord.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -7,7 +9,7 @@
 
 // The step LFO settings of one modulator unit. Written by the parameter
 // routing, read by the engine on the audio thread without a lock.
-struct PallikParams
+struct PallikParams : ParameterIdRecord<PallikParams>
 {
     static constexpr int numSteps = 16;
     static constexpr int numSpeeds = 25;     // speed index 0..24
@@ -32,17 +34,7 @@ struct PallikParams
     std::atomic<bool> speedChanged { true };
     std::atomic<bool> rateIndexChanged { true };
 
-    juce::StringArray parameterIds;
-
     void buildParameterIdList (int unitIndex);
-    bool setParameter (const juce::String& id, float v)
-    {
-        const int position = parameterIds.indexOf (id);
-        if (position < 0)
-            return false;
-        setParameterAt (position, v);
-        return true;
-    }
     void setParameterAt (int position, float v) noexcept;
 
     // The "_slfo_m2_r" value 0..1 as a multiple of the speed: 0.1 at 0, 1 at

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterIdRecord.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -8,7 +10,7 @@
 // The probability LFO settings of one modulator unit. Written by the parameter
 // routing on whatever thread delivers the change, read by the engine on the
 // audio thread; the change flags tell the engine what to recompute.
-struct ProbLfoParams
+struct ProbLfoParams : ParameterIdRecord<ProbLfoParams>
 {
     static constexpr int numWaves = 8;
 
@@ -35,16 +37,7 @@ struct ProbLfoParams
     std::atomic<bool> phaseRangeChanged { true };
     std::atomic<bool> weightsChanged { true };
 
-    juce::StringArray parameterIds;
 
     void buildParameterIdList (int unitIndex);
-    bool setParameter (const juce::String& id, float value)
-    {
-        const int position = parameterIds.indexOf (id);
-        if (position < 0)
-            return false;
-        setParameterAt (position, value);
-        return true;
-    }
     void setParameterAt (int position, float value) noexcept;
 };

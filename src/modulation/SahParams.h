@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/ParameterIdRecord.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -7,7 +9,7 @@
 // The sample-and-hold settings of one modulator unit. Written by the parameter
 // routing, read by the engine on the audio thread; the two change flags tell
 // the engine to recompute the source and clock frequencies.
-struct SahParams
+struct SahParams : ParameterIdRecord<SahParams>
 {
     static constexpr int numSourceWaves = 8; // 0..6 table waves, 7 noise
 
@@ -20,16 +22,7 @@ struct SahParams
     std::atomic<bool> sourceChanged { true };
     std::atomic<bool> clockChanged { true };
 
-    juce::StringArray parameterIds;
 
     void buildParameterIdList (int unitIndex);
-    bool setParameter (const juce::String& id, float value)
-    {
-        const int position = parameterIds.indexOf (id);
-        if (position < 0)
-            return false;
-        setParameterAt (position, value);
-        return true;
-    }
     void setParameterAt (int position, float value) noexcept;
 };

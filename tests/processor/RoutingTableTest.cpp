@@ -298,7 +298,9 @@ TEST (RoutingTable, EachParameterChangesExactlyItsOwnField)
                 EXPECT_TRUE (ok) << "changed " << name << ", expected " << expected->field;
             }
             if (expected->value && ! expected->prefix)
+            {
                 EXPECT_NEAR (after.at (expected->field), *expected->value, 1e-6);
+            }
         }
 
         p->setParameterByIndex (i, table.defaultValues[i]);
