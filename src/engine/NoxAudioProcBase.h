@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/UnhostedProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,10 +18,10 @@ using SnapshotSelection = std::pair<int, int>;
 
 // Base of the main engine and the modulation engine: an AudioProcessor that is
 // never hosted, driven only through its own operations.
-class NoxAudioProcBase : public juce::AudioProcessor
+class NoxAudioProcBase : public UnhostedProcessor
 {
 public:
-    NoxAudioProcBase() : juce::AudioProcessor (BusesProperties()) {}
+    NoxAudioProcBase() = default;
     ~NoxAudioProcBase() override = default;
 
     virtual void prepare (const juce::dsp::ProcessSpec& spec) { processSpec = spec; }
@@ -36,23 +38,6 @@ public:
     }
     virtual void setBpm (float newBpm) { bpm = (double) newBpm; }
 
-    // The framework's processor operations, unused.
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::dsp::ProcessSpec processSpec { 10000.0, 10, 2 };
     double bpm = 10.0;

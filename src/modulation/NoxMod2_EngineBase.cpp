@@ -118,7 +118,6 @@ void OnePoleSmoother::process (juce::dsp::AudioBlock<float> block) noexcept
 
 //==============================================================================
 NoxMod2_EngineBase::NoxMod2_EngineBase()
-    : juce::AudioProcessor (BusesProperties())
 {
     random.setSeedRandomly();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/UnhostedProcessor.h"
+
 #include "modulation/CurveShapeFactory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -82,7 +84,7 @@ public:
 // Base of the five modulator engine kinds. The AudioProcessor part is never
 // hosted; the modulation engine drives the engine through reset() and the
 // operations below, all on the audio side.
-class NoxMod2_EngineBase : public juce::AudioProcessor
+class NoxMod2_EngineBase : public UnhostedProcessor
 {
 public:
     NoxMod2_EngineBase();
@@ -136,23 +138,6 @@ public:
     juce::Random random;
     juce::SharedResourcePointer<CurveShapeFactory> shapes;
 
-    // The framework's processor operations, unused.
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 protected:
     // Builds `table` from curve shape `shapeIndex` over [0, 1] with 128 points.
