@@ -35,6 +35,14 @@ void MidiRecorder::clearOpenNotes() noexcept
     numOpenNotes = 0;
 }
 
+void MidiRecorder::abandonTake (MidiTake& take) noexcept
+{
+    take.clear();
+    clearOpenNotes();
+    recording = false;
+    takeOpen = false;
+}
+
 void MidiRecorder::start() noexcept
 {
     recData.recorderState.publish (1);
@@ -150,10 +158,7 @@ void MidiRecorder::record (const juce::MidiBuffer& events, int startOffset, doub
     {
         // Disarmed during the take: it is abandoned, as it would never be
         // handed over.
-        take.clear();
-        clearOpenNotes();
-        recording = false;
-        takeOpen = false;
+        abandonTake (take);
         return;
     }
 
@@ -217,10 +222,7 @@ void MidiRecorder::finish() noexcept
 
     if (! recData.armed.load (std::memory_order_relaxed))
     {
-        take.clear();
-        clearOpenNotes();
-        recording = false;
-        takeOpen = false;
+        abandonTake (take);
         return;
     }
 

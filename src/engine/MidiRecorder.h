@@ -50,6 +50,7 @@ private:
     // Gives every open note a note-off at its closing tick.
     void closeOpenNotes (MidiTake& take, double closeTick) noexcept;
     void clearOpenNotes() noexcept;
+    void abandonTake (MidiTake& take) noexcept;
 
     double sampleRate = 0.0;
     double bpm = 10.0;
