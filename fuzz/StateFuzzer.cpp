@@ -119,6 +119,8 @@ bool frameworkWouldTake (const uint8_t* data, size_t size)
     if (size > 8)
     {
         const auto length = (int) juce::ByteOrder::littleEndianInt (data + 4);
+        if (length > (int) size - 8)
+            return false; // cut off before the end it declares
         if (length > 0 && ! nox::statescreen::isSafeToParse (reinterpret_cast<const char*> (data) + 8, (size_t) juce::jmin ((int) size - 8, length)))
             return false;
     }

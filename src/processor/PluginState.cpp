@@ -78,16 +78,19 @@ void Noxdrav2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void Noxdrav2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Same acceptance as the framework's binary reader ("VC2!", a positive
-    // length, then the text), checked here so the text can be screened before
-    // it is parsed.
+    // The framework's binary form ("VC2!", a positive length, then the text),
+    // checked here so the text can be screened before it is parsed. A blob
+    // shorter than the length it declares was cut off on its way here: the
+    // framework would parse what is left, and the reader accepts an element
+    // cut off before its end, so half a project would load over the current
+    // one. Such a blob is refused.
     if (data != nullptr && sizeInBytes > 8)
     {
         const auto* bytes = static_cast<const char*> (data);
         const auto magic = juce::ByteOrder::littleEndianInt (bytes);
         const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
-        if (magic == 0x21324356 && length > 0)
-            if (auto xml = parseStateText (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length)))
+        if (magic == 0x21324356 && length > 0 && length <= sizeInBytes - 8)
+            if (auto xml = parseStateText (bytes + 8, (size_t) length))
                 loadStateFromXml (*xml);
     }
     startTimer (firstRestoreTimer, 200);

@@ -249,6 +249,8 @@ bool acceptable (const juce::MemoryBlock& m)
     {
         const auto* bytes = static_cast<const char*> (m.getData());
         const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+        if (length > (int) m.getSize() - 8)
+            return false; // cut off before the end it declares
         if (length > 0 && ! nox::statescreen::isSafeToParse (bytes + 8, (size_t) juce::jmin ((int) m.getSize() - 8, length)))
             return false;
     }
@@ -573,6 +575,17 @@ TEST (PluginState, GarbageBlobsNeverChangeTheState)
     blobs.emplace_back ("VC2!\0\0\0\0\0", 9);
     for (size_t cut : { (size_t) 4, (size_t) 8, (size_t) 9, (size_t) 100, good.getSize() / 2, good.getSize() - 30 })
         blobs.emplace_back (good.getData(), cut);
+    {
+        // Cut inside the root's attributes: the reader would still give a root
+        // element holding only the attributes before the cut.
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (good.getData()) + 8, (int) good.getSize() - 9);
+        const int cut = text.indexOf (text.indexOf ("blk1_pitch_stp1"), "\" ") + 1;
+        ASSERT_GT (cut, 0);
+        blobs.emplace_back (good.getData(), (size_t) (8 + cut));
+        auto closed = blobs.back();
+        closed.append ("/>", 2); // even closed it stays shorter than declared
+        blobs.push_back (closed);
+    }
     auto wrongMagic = good;
     static_cast<char*> (wrongMagic.getData())[3] = '?';
     blobs.push_back (wrongMagic);
