@@ -90,7 +90,7 @@ public:
     NoxMod2_EngineBase();
     ~NoxMod2_EngineBase() override;
 
-    // Store the specification, size buffers, prepare the phasors and compute
+    // Store the process spec, size buffers, prepare the phasors and compute
     // the display publish interval.
     virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
 

@@ -105,7 +105,7 @@ public:
     // Members, in the order they are built.
     juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
     std::atomic<bool> midiThru { false };
-    // Starts at the specification's maximum so that small blocks do not
+    // Starts at the process spec's maximum so that small blocks do not
     // re-prepare the engine every time.
     int preparedBlockSize = 8;
     std::atomic<int> requestedChainerSnapshot { -1 };

@@ -192,7 +192,7 @@ TEST (Processor, LongerBlockRePreparesOnceAndSmallBlocksNever)
     p.processBlock (big, midi);
     EXPECT_EQ (p.enginePrepareCount.load(), 2);
 
-    // A smaller announced maximum never shrinks the specification.
+    // A smaller announced maximum never shrinks the process spec.
     p.prepareToPlay (44100.0, 256);
     EXPECT_EQ (p.processSpec.maximumBlockSize, 1024u);
     EXPECT_EQ (p.processSpec.sampleRate, 44100.0);
