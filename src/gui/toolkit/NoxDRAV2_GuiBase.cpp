@@ -13,14 +13,14 @@ void NoxDRAV2_GuiBase::update (int, int, int) {}
 
 void NoxDRAV2_GuiBase::layout() {}
 
-void NoxDRAV2_GuiBase::setupChild (juce::Slider& slider, juce::LookAndFeel* lookAndFeel, juce::String name,
+void NoxDRAV2_GuiBase::setupChild (juce::Slider& slider, juce::LookAndFeel* look, juce::String name,
                                    juce::String tooltip)
 {
     addAndMakeVisible (slider);
     slider.setName (name);
     slider.setTooltip (tooltip);
-    if (lookAndFeel != &slider.getLookAndFeel())
-        slider.setLookAndFeel (lookAndFeel);
+    if (look != &slider.getLookAndFeel())
+        slider.setLookAndFeel (look);
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     slider.setRotaryParameters (rotaryStart, rotaryEnd, true);

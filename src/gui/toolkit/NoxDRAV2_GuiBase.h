@@ -39,7 +39,7 @@ public:
     virtual void layout();
     // Adds a slider as a visible child set up as a continuous 0..1 rotary
     // control without text box.
-    virtual void setupChild (juce::Slider& slider, juce::LookAndFeel* lookAndFeel, juce::String name, juce::String tooltip);
+    virtual void setupChild (juce::Slider& slider, juce::LookAndFeel* look, juce::String name, juce::String tooltip);
 
     static constexpr float rotaryStart = juce::MathConstants<float>::pi * 1.2f;
     static constexpr float rotaryEnd = juce::MathConstants<float>::pi * 2.8f;
