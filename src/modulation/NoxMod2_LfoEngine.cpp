@@ -11,7 +11,7 @@ float fastTanh (float x) { return juce::dsp::FastMathApproximations::tanh (x); }
 } // namespace
 
 NoxMod2_LfoEngine::NoxMod2_LfoEngine (int unitIndex, LfoParams& lfoParams)
-    : unit (unitIndex), params (lfoParams)
+    : params (lfoParams)
 {
     jitterRandom.setSeedRandomly();
     buildWaveTables();

@@ -46,7 +46,6 @@ public:
 private:
     void updateRate() noexcept;
 
-    const int unit;
     LfoParams& params;
     std::array<NoxMod2_WaveTable, numTableWaves> waveTables;
     float heldValue = 0.0f;

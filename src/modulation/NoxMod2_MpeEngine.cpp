@@ -5,7 +5,7 @@
 #include <cmath>
 
 NoxMod2_MpeEngine::NoxMod2_MpeEngine (int unit, MpeEnvParams& p)
-    : unitIndex (unit), params (p)
+    : params (p)
 {
     buildWaveTables();
     startTimer (displayIntervalMs);

@@ -45,7 +45,6 @@ public:
     void timerCallback() override;
 
 private:
-    const int unitIndex;
     ModulatorPhasor phasor;
     std::array<float, tableSize + 1> playbackTable {};
     float tableScale = (float) (tableSize - 1);

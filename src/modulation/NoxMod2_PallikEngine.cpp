@@ -56,7 +56,7 @@ const std::array<NoteValue, 25>& NoxMod2_PallikEngine::getStepRateTable() noexce
 }
 
 NoxMod2_PallikEngine::NoxMod2_PallikEngine (int unitIndex, PallikParams& p)
-    : unit (unitIndex), params (p)
+    : params (p)
 {
     // Built here, on the message thread, so the audio thread never runs the
     // static initialisation.

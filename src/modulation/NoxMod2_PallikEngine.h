@@ -69,7 +69,6 @@ private:
     void updateStepRates() noexcept;
     float stepRate (int step) const noexcept;
 
-    const int unit;
     PallikParams& params;
     std::array<NoxMod2_WaveTable, numWaves> waveTables;
     int wrapCount = 0;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 NoxMod2_ProbLfoEngine::NoxMod2_ProbLfoEngine (int unitIndex, ProbLfoParams& p)
-    : unit (unitIndex), params (p)
+    : params (p)
 {
     intWeights.fill (50);
     buildWaveTables();

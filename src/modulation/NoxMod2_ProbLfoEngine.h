@@ -57,7 +57,6 @@ private:
     void startCycle() noexcept;
     float waveValue (int wave, float x) const noexcept;
 
-    const int unit;
     ProbLfoParams& params;
     int currentWave = -1;
     std::array<NoxMod2_WaveTable, numTableWaves> waveTables;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 NoxMod2_SahEngine::NoxMod2_SahEngine (int unit, SahParams& p)
-    : unitIndex (unit), params (p)
+    : params (p)
 {
     buildWaveTables();
 }

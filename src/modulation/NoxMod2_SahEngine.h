@@ -52,7 +52,6 @@ private:
     float sourceFrequency() const noexcept;
     float clockFrequency() const noexcept;
 
-    const int unitIndex;
     std::array<NoxMod2_WaveTable, numTableWaves> waveTables;
     float previousSourcePhase = 1.0f;
     ModulatorPhasor sourcePhasor;
