@@ -93,6 +93,61 @@ TEST (Noxhost, PlayWritesAMidiFileAndAMatchingEventList)
     }
 }
 
+TEST (Noxhost, DefaultStatePlaysTheDefaultPattern)
+{
+    const auto mid = tempFile ("golden.mid");
+    const auto txt = tempFile ("golden.txt");
+    const auto run = nox::test::runHost ({ "play", bundle(), "--bars", "4", "--bpm", "120", "--rate", "48000", "--block", "512",
+                                           "--out-mid", mid.getFullPathName(), "--out-txt", txt.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0);
+
+    // Chainer step c (one beat, 24000 samples) starts at 24000 c + 4 (5 for the
+    // first); its four ticks are 6000 samples apart, the first one sample after
+    // the step; each note-on follows its tick by one sample and lasts half a tick.
+    const auto expectedOn = [] (int i) {
+        const juce::int64 c = i / 4, k = i % 4;
+        return (c == 0 ? 5 : 24000 * c + 4) + (k == 0 ? 0 : 6000 * k - 1) + 1;
+    };
+
+    // Our host's event list.
+    std::vector<juce::int64> ons, offs;
+    for (const auto& e : readEventList (txt))
+    {
+        if (e.status == "90")
+            ons.push_back (e.sample);
+        else if (e.status == "80")
+            offs.push_back (e.sample);
+        EXPECT_TRUE (e.description.contains ("note 60") && e.description.contains ("ch 1")) << e.description;
+    }
+    ASSERT_EQ (ons.size(), 64u);
+    ASSERT_EQ (offs.size(), 64u);
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_EQ (ons[(size_t) i], expectedOn (i)) << i;
+        EXPECT_EQ (offs[(size_t) i], expectedOn (i) - 1 + 3000) << i;
+    }
+
+    // The same notes read back by the framework's MIDI file reader, in ticks
+    // (960 per quarter note: 0.04 per sample at 120 bpm and 48 kHz).
+    juce::FileInputStream in (mid);
+    juce::MidiFile file;
+    ASSERT_TRUE (in.openedOk() && file.readFrom (in));
+    ASSERT_EQ (file.getNumTracks(), 1);
+    int index = 0;
+    for (const auto* e : *file.getTrack (0))
+    {
+        if (! e->message.isNoteOn())
+            continue;
+        ASSERT_LT (index, 64);
+        EXPECT_EQ (e->message.getNoteNumber(), 60);
+        EXPECT_EQ (e->message.getVelocity(), 120);
+        EXPECT_EQ (e->message.getChannel(), 1);
+        EXPECT_NEAR (e->message.getTimeStamp(), (double) expectedOn (index) * 0.04, 0.5) << index;
+        ++index;
+    }
+    EXPECT_EQ (index, 64);
+}
+
 TEST (Noxhost, PlayFeedsNoteListsAndMidiFilesAtTheirPositions)
 {
     const auto state = midiThruStateFile();
