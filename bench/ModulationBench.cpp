@@ -5,10 +5,11 @@
 
 #include "modulation/FullLoadTestSetup.h"
 #include "support/FakePlayHead.h"
+#include "BlockTiming.h"
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+using nox::bench::sampleRate;
 
 void processBlockFullModulation (benchmark::State& state)
 {
@@ -36,19 +37,7 @@ void processBlockFullModulation (benchmark::State& state)
         playHead.advance (blockSize, sampleRate);
     }
 
-    juce::int64 events = 0;
-    for (auto _ : state)
-    {
-        midi.clear();
-        processor.processBlock (audio, midi);
-        events += midi.getNumEvents();
-        playHead.advance (blockSize, sampleRate);
-        benchmark::DoNotOptimize (audio.getReadPointer (0));
-    }
-
-    state.counters["events/block"] = benchmark::Counter ((double) events / (double) state.iterations());
-    state.counters["realtime x"] = benchmark::Counter ((double) blockSize / sampleRate * (double) state.iterations(),
-                                                       benchmark::Counter::kIsRate);
+    nox::bench::timeBlocks (state, processor, playHead, blockSize, midi);
     processor.setPlayHead (nullptr);
 }
 BENCHMARK (processBlockFullModulation)->Arg (64)->Arg (512);

@@ -4,6 +4,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "support/FakePlayHead.h"
+#include "BlockTiming.h"
 
 #include <juce_events/juce_events.h>
 
@@ -12,7 +13,7 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+using nox::bench::sampleRate;
 
 void processBlock (benchmark::State& state)
 {
@@ -22,23 +23,9 @@ void processBlock (benchmark::State& state)
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> audio (2, blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
-    juce::int64 events = 0;
-
-    for (auto _ : state)
-    {
-        midi.clear();
-        processor.processBlock (audio, midi);
-        events += midi.getNumEvents();
-        playHead.advance (blockSize, sampleRate);
-        benchmark::DoNotOptimize (audio.getReadPointer (0));
-    }
-
-    state.counters["events/block"] = benchmark::Counter ((double) events / (double) state.iterations());
-    state.counters["realtime x"] = benchmark::Counter ((double) blockSize / sampleRate * (double) state.iterations(),
-                                                       benchmark::Counter::kIsRate);
+    nox::bench::timeBlocks (state, processor, playHead, blockSize, midi);
     processor.setPlayHead (nullptr);
 }
 BENCHMARK (processBlock)->Arg (64)->Arg (512);
