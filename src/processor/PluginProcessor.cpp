@@ -138,6 +138,24 @@ void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     }
 }
 
+void Noxdrav2AudioProcessor::pushChainerSnapshotToParameters()
+{
+    // Copy first: each push re-enters the routing, which stores into whichever
+    // snapshot is current.
+    const auto& snap = blockChainerData.current();
+    std::array<int, 131> values {};
+    for (size_t k = 0; k < 64; ++k)
+    {
+        values[k] = snap.stepBlock[k].load (std::memory_order_relaxed);
+        values[64 + k] = snap.stepSnapshot[k].load (std::memory_order_relaxed);
+    }
+    values[128] = snap.direction.load (std::memory_order_relaxed);
+    values[129] = snap.sizeMinus1.load (std::memory_order_relaxed);
+    values[130] = snap.speed.load (std::memory_order_relaxed);
+    for (int i = 0; i < 131; ++i)
+        setParameterByIndex (ParameterTable::chainerStepBlockBase + i, (float) values[(size_t) i]);
+}
+
 juce::AudioProcessorEditor* Noxdrav2AudioProcessor::createEditor()
 {
     return new Noxdrav2AudioProcessorEditor (*this, scaleHandler, transposerDisplay, juce::ValueTree (midiMapTree), midiRecData);
@@ -249,21 +267,7 @@ void Noxdrav2AudioProcessor::timerCallback (int timerId)
             if (requested != pushedChainerSnapshot)
             {
                 pushedChainerSnapshot = requested;
-                const int s = juce::jlimit (0, 7, blockChainerData.currentSnapshot.load());
-                const auto& snap = blockChainerData.snapshots[(size_t) s];
-                // Copy first: each push re-enters the routing, which stores into
-                // whichever snapshot is current.
-                std::array<int, 131> values {};
-                for (int k = 0; k < 64; ++k)
-                {
-                    values[(size_t) k] = snap.stepBlock[(size_t) k].load();
-                    values[(size_t) (64 + k)] = snap.stepSnapshot[(size_t) k].load();
-                }
-                values[128] = snap.direction.load();
-                values[129] = snap.sizeMinus1.load();
-                values[130] = snap.speed.load();
-                for (int i = 0; i < 131; ++i)
-                    setParameterByIndex (ParameterTable::chainerStepBlockBase + i, (float) values[(size_t) i]);
+                pushChainerSnapshotToParameters();
                 commitWithoutUndo();
             }
             break;

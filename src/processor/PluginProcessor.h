@@ -86,6 +86,9 @@ public:
     // Snapshot copies of the edit operations (EditOperations.cpp).
     void copyChainerSnapshot (int from, int to);
     void copyBlockSnapshot (int fromBlock, int fromSnapshot, int toBlock, int toSnapshot);
+    // Writes the chainer's current snapshot into parameters 632..762 (timer 8
+    // and the end of a state load).
+    void pushChainerSnapshotToParameters();
     // Writes block's current snapshot into its parameters, as a recall does.
     void pushBlockSnapshotToParameters (int block);
 

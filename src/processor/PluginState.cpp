@@ -50,23 +50,6 @@ double finiteAttribute (const juce::XmlElement& xml, const juce::String& key, do
     return std::isfinite (v) ? v : fallback;
 }
 
-// The chainer's current snapshot into its parameters, in the order of the
-// chainer push timer.
-void pushChainerSnapshot (Noxdrav2AudioProcessor& p)
-{
-    const auto& snap = p.blockChainerData.current();
-    std::array<int, 131> values {};
-    for (size_t k = 0; k < 64; ++k)
-    {
-        values[k] = snap.stepBlock[k].load (std::memory_order_relaxed);
-        values[64 + k] = snap.stepSnapshot[k].load (std::memory_order_relaxed);
-    }
-    values[128] = snap.direction.load (std::memory_order_relaxed);
-    values[129] = snap.sizeMinus1.load (std::memory_order_relaxed);
-    values[130] = snap.speed.load (std::memory_order_relaxed);
-    for (int i = 0; i < 131; ++i)
-        p.setParameterByIndex (ParameterTable::chainerStepBlockBase + i, (float) values[(size_t) i]);
-}
 } // namespace
 
 //==============================================================================
@@ -268,7 +251,7 @@ bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
     deferUndoCommit = true;
     for (int b = 0; b < 8; ++b)
         pushBlockSnapshotToParameters (b);
-    pushChainerSnapshot (*this);
+    pushChainerSnapshotToParameters();
     deferUndoCommit = false;
     pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, blockChainerData.currentSnapshot.load());
     requestedChainerSnapshot = pushedChainerSnapshot;
