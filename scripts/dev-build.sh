@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Incremental developer build in build/dev, serialised by a lock so that several
-# people (or agents) working in one checkout never run ninja in the same folder at once.
+# Incremental developer build in build/dev, serialised by a lock inside that
+# checkout so that two builds never run ninja in the same folder at once, while
+# separate checkouts build side by side. ccache is used when it is installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-exec 9>/tmp/nox-build.lock
+mkdir -p "$root/build"
+exec 9>"$root/build/.dev-build.lock"
 flock 9
 if [ ! -f "$root/build/dev/build.ninja" ]; then
-  cmake -S "$root" -B "$root/build/dev" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$root" -B "$root/build/dev" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 fi
 cmake --build "$root/build/dev" ${1:+--target "$@"}
