@@ -113,6 +113,20 @@ void NoxMornet::syncToPosition (double ppq)
     timing.syncToPpq (ppq);
 }
 
+void NoxMornet::syncForRestart (double ppq, int restartOffset) noexcept
+{
+    if (! std::isfinite (ppq) || ppq < 0.0)
+        return;
+    timing.syncToPpq (ppq);
+    // The phase is read after each sample's increment, so moving the phase at
+    // the block start back by the samples before the restart puts the restart
+    // sample where a resync at that sample would put it.
+    const double back = timing.phase - (double) juce::jmax (restartOffset, 0) * timing.phaseIncrement;
+    timing.phase = back - std::floor (back);
+    if (timing.phase >= 1.0)
+        timing.phase = 0.0;
+}
+
 NoxMornet::AdvanceResult NoxMornet::advance (int speed, int direction, int size, double ppq,
                                              const MidiTriggerState& trigger, bool& stop, bool& endTies,
                                              int restartOffset, bool loopArmed, int n) noexcept
@@ -161,8 +175,9 @@ NoxMornet::AdvanceResult NoxMornet::advance (int speed, int direction, int size,
     if (restartOffset != -1)
     {
         pendingOffset = -1;
-        const float p = std::fmod ((float) timing.phase + 0.001f, 1.0f);
-        const int s = (int) std::floor (p * 64.001f + 0.5f);
+        // The raw step that holds the restart sample, found as the scan finds
+        // raw steps: a loop start inside a chainer step restarts that step.
+        const int s = rawStepOf (phaseBuffer[(size_t) juce::jlimit (0, n - 1, restartOffset)]);
         cycleCount = 0;
         currentStep = s;
         reshuffle (size);

@@ -78,6 +78,12 @@ public:
     void recomputeIncrements() noexcept;
     void requestResync() noexcept { resyncRequested = true; }
 
+    // Before a loop restart at sample restartOffset of the next advance: sets
+    // the phase so that this sample holds the host position ppq, derived as
+    // the per-block resync derives it. The restart then plays the chainer step
+    // that contains that position.
+    void syncForRestart (double ppq, int restartOffset) noexcept;
+
     // One host block of n samples. restartOffset is -1 unless a loop restart
     // falls in the block; loopArmed suppresses step changes just before the
     // loop end.

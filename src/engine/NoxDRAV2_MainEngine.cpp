@@ -21,6 +21,9 @@ namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 
+// In beats, far below one sample at any tempo and rate.
+constexpr double loopEndMargin = 1.0e-9;
+
 bool runsStandalone()
 {
     return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
@@ -134,6 +137,7 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
     bool playing = false, looping = false, endTies = false;
     int alignOffset = 0;
     int restartOffset = -1;
+    double restartPpq = 0.0; // host position of the restart sample
     const double sampleRate = processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 1000.0;
 
     // 1. Transport.
@@ -198,23 +202,29 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
             {
                 if ((double) lastPpq >= std::fmod (blockEnd, loopEnd))
                 {
+                    // The first sample at the loop end or past it starts the
+                    // next pass; a sample that lands on the loop end counts as
+                    // there, whatever the last bit of the running sum says.
                     double sum = ppq;
                     for (int i = 1; i <= n; ++i)
                     {
                         sum += beatsPerSample;
-                        if (sum > loopEnd)
+                        if (sum >= loopEnd - loopEndMargin)
                         {
                             restartOffset = juce::jmin (i, n - 1);
                             loopRestartArmed = false;
-                            chainerPlayer.stepper.syncToPosition (loopStart);
+                            restartPpq = loopStart + juce::jmax (sum - loopEnd, 0.0);
                             break;
                         }
                     }
                 }
                 if (restartOffset == -1 && (double) lastPpq >= ppq)
                 {
+                    // The host has already jumped back: the pass starts here,
+                    // at the position it reports.
                     restartOffset = 0;
                     loopRestartArmed = false;
+                    restartPpq = ppq;
                 }
                 if (ppq - loopStart < 0.5)
                     loopRestartArmed = false;
@@ -236,6 +246,11 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
             recordingOpen = true;
             recorder.start();
         }
+
+        // A loop restart plays the chainer step that holds the restart
+        // position: the chainer takes that position first, then picks the step.
+        if (restartOffset >= 0)
+            chainerPlayer.stepper.syncForRestart (restartPpq, juce::jmax (restartOffset - alignOffset, 0));
     }
     else
     {
@@ -277,12 +292,20 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
 
         const int b = chainer.block;
 
+        // A loop restart ends the pass at the loop end: the chainer step that
+        // was playing there plays no sample past it, also in the blocks before
+        // the restart's own chainer step begins.
+        if (restartOffset >= 0)
+            passEnded = true;
+        const int passEnd = ! passEnded ? -1 : (restartOffset >= 0 ? restartOffset : 0);
+
         // A chainer step that begins inside this host block ends the previous
         // one there: the previous block plays the samples before it first, so
         // its last ticks are not lost when a host block spans the boundary.
         BlockStepResult tail;
         int tailBlock = -1;
-        if (chainer.stepOffset > 0 && playingBlock >= 0 && playingBlock < numBlocks)
+        const int tailEnd = passEnd >= 0 ? juce::jmin (passEnd, chainer.stepOffset) : chainer.stepOffset;
+        if (chainer.stepOffset > 0 && tailEnd > 0 && playingBlock >= 0 && playingBlock < numBlocks)
         {
             tailBlock = playingBlock;
             ChainerStepResult ending = chainer;
@@ -291,8 +314,13 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
             ending.phaseIncrement = playingIncrement;
             tail = blockPlayers[(size_t) tailBlock]->process (playing, octave, transpose, order, swing, scale, ending, newNotes,
                                                               controlBlock, blockRoutings[(size_t) tailBlock], globalRoutings,
-                                                              n, chainer.stepOffset);
+                                                              n, tailEnd);
         }
+        // Without a new chainer step the playing one continues, up to the end
+        // of the pass when there is one.
+        const int continuingEnd = chainer.stepOffset < 0 ? passEnd : -1;
+        if (chainer.stepOffset >= 0)
+            passEnded = false;
 
         if (b >= 0 && b < numBlocks)
         {
@@ -311,7 +339,7 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
 
             const auto stepResult = player.process (playing, octave, transpose, order, swing, scale, chainer, newNotes,
                                                     controlBlock, blockRoutings[(size_t) b], globalRoutings, n,
-                                                    -1, tailBlock == b);
+                                                    continuingEnd, tailBlock == b);
             if (stepResult.triggered)
                 sequencePosition.publish ((b + 1) * 10 + stepResult.step);
             else if (tail.triggered)
@@ -333,6 +361,7 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
     else
     {
         playingBlock = -1;
+        passEnded = false;
         flushAllNotes (output, n);
         sequencePosition.publish (-10);
         if (recordingOpen)
@@ -373,7 +402,9 @@ void NoxDRAV2_MainEngine::sendNoteOff (juce::MidiBuffer& output, const HeldNote&
 
 void NoxDRAV2_MainEngine::removeEndedNotes() noexcept
 {
-    heldNotes.erase (std::remove_if (heldNotes.begin(), heldNotes.end(), [] (const HeldNote& h) { return h.remaining <= 0; }),
+    // Every note-off marks its note below 0. A tied note whose own time has
+    // run out holds at 0 until the next note resolves the tie.
+    heldNotes.erase (std::remove_if (heldNotes.begin(), heldNotes.end(), [] (const HeldNote& h) { return h.remaining < 0; }),
                      heldNotes.end());
 }
 
@@ -432,15 +463,19 @@ bool NoxDRAV2_MainEngine::resolveLegato (juce::MidiBuffer& output, const HeldNot
         return false;
 
     auto& last = heldNotes.back();
+    // A tied note's share is taken of the time it still had at the new step,
+    // none once its own time has run out: the result then does not depend on
+    // where the host's blocks begin.
+    const int left = juce::jmax (last.remaining - offset, 0);
     if (last.tie && last.note == newNote.note)
     {
-        last.remaining = newNote.remaining - (int) ((float) last.remaining * -0.77f);
+        last.remaining = newNote.remaining - (int) ((float) left * -0.77f);
         last.tie = newNote.tie;
         return true;
     }
     if (last.tie)
     {
-        last.remaining = (int) ((float) last.remaining * 0.15f);
+        last.remaining = offset + (int) ((float) left * 0.15f);
         last.tie = false;
         return false;
     }
@@ -463,7 +498,16 @@ void NoxDRAV2_MainEngine::advanceHeldNotes (juce::MidiBuffer& output, int n)
             const int old = held.remaining;
             held.remaining = old - n;
             if (held.remaining <= 0)
+            {
                 sendNoteOff (output, held, juce::jmax (juce::jmin (juce::jmax (old, 0), n - 1), held.onPosition));
+                held.remaining = -1;
+            }
+        }
+        else
+        {
+            // A tied note's time runs on while it waits for the next note,
+            // down to 0 where it holds.
+            held.remaining = juce::jmax (held.remaining - n, 0);
         }
         held.onPosition = -1;
     }

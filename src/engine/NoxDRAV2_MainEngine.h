@@ -128,6 +128,9 @@ private:
     int playingBlock = -1;
     float playingRate = 1.0f;
     double playingIncrement = 0.0;
+    // A loop restart has ended the pass and the restart's chainer step has
+    // not begun yet: the block of the pass's last chainer step stays silent.
+    bool passEnded = false;
 
     JUCE_DECLARE_NON_COPYABLE (NoxDRAV2_MainEngine)
 };

@@ -9,8 +9,10 @@ Target decodeTarget (int c) noexcept
     // Group 0 addresses every block (8), group g = 1..8 block g - 1.
     static constexpr int groupToBlock[9] = { 8, 0, 1, 2, 3, 4, 5, 6, 7 };
 
+    // 0 and the last value ("----") name no target; values past it are
+    // limited to it.
     Target t;
-    if (c == 0)
+    if (c <= 0 || c >= lastTargetValue)
         return t;
 
     if (c >= 1 && c <= 99)

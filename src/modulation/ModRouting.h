@@ -84,10 +84,13 @@ struct Target
     int ccNumber = -1;    // kind 16: controller 0..127
 };
 
+// The highest target parameter value, which names no target.
+constexpr int lastTargetValue = 232;
+
 // Target parameter value (0..232, truncated) to kind, block and controller:
 //   0 none; 1..99 eleven kinds per group (1..11 all blocks, 12..22 block 1, ..,
 //   89..99 block 8); 100..103 Global Oct, Transpose, PitchBend, ModWheel;
-//   anything else a controller, c - 104 limited to 0..127.
+//   104..231 controllers 0..127; 232 and above none.
 Target decodeTarget (int c) noexcept;
 
 // Depth parameter (0..1, 0.5 = none) to the curved bipolar depth

@@ -61,9 +61,16 @@ void NoxMod2_MpeEngine::updateRate() noexcept
     phasor.synced = params.syncOn.load (relaxed);
 
     // The sync value counts note lengths up from 1/64, the sync table down
-    // from 16 bars, hence 1 - value.
-    const float hz = phasor.synced ? std::abs (syncRateToHz (1.0f - params.syncRate.load (relaxed), phasor.bpm) * 1.0001f)
-                                   : std::abs (freeRateToHz (0.01f, 10.0f, params.freeRate.load (relaxed)));
+    // from 16 bars, hence 1 - value. The last value, beyond the table's
+    // longest length, is twice that: 32 bars.
+    const float syncValue = params.syncRate.load (relaxed);
+    float hz;
+    if (! phasor.synced)
+        hz = std::abs (freeRateToHz (0.01f, 10.0f, params.freeRate.load (relaxed)));
+    else if (syncValue * MpeEnvParams::syncRateSteps > MpeEnvParams::syncRateSteps - 0.5f)
+        hz = std::abs (syncRateToHz (0.0f, phasor.bpm) * 0.5f * 1.0001f);
+    else
+        hz = std::abs (syncRateToHz (1.0f - syncValue, phasor.bpm) * 1.0001f);
     phasor.setFrequency (hz);
 }
 

@@ -186,10 +186,12 @@ TEST (MainEngine, HostJumpBackAtABlockBoundaryRestartsAtZero)
     ASSERT_FALSE (block.empty());
     EXPECT_TRUE (block.back().isNoteOn());
     // The previous note ends at 5 and the restart's note starts at 8. The
-    // phase was not moved back in this block, so the step comes from the
-    // phase as it stands (step 4); the next blocks follow the host again.
+    // chainer takes the host position before it picks the step, so the pass
+    // starts with the step at the loop start, not the one the phase had
+    // reached before the jump.
     EXPECT_EQ (block.back().sample, start + 8);
-    EXPECT_EQ (rig.chainerPosition.get(), 4);
+    EXPECT_EQ (rig.chainerPosition.get(), 0);
+    EXPECT_EQ (rig.sequencePosition.get(), 10);
 }
 
 TEST (MainEngine, LoopArmingAndDisarming)

@@ -143,17 +143,40 @@ TEST (NoteOutput, NoteEndingBeforeTheNextStepIsNotDrawnOut)
                (std::vector<Message> { { 88, false, 60, 0, 1 }, { 201, true, 62, 127, 1 }, { 300, false, 62, 0, 1 } }));
 }
 
-TEST (NoteOutput, TiedSamePitchContinues)
+TEST (NoteOutput, TiedNoteTimeRunsOnAndHoldsAtZero)
 {
     NoteRig r;
     r.block ({ newNote (60, 0, 1000, true) });
     ASSERT_EQ (r.held().size(), 1u);
-    EXPECT_EQ (r.held()[0].remaining, 1000) << "tied notes do not count down";
+    EXPECT_EQ (r.held()[0].remaining, 1000 - 512) << "a tied note's time counts down with the blocks";
+    EXPECT_TRUE (r.block ({}).empty());
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_EQ (r.held()[0].remaining, 0) << "its time has run out, the tie holds it";
+    for (int b = 0; b < 5; ++b)
+        EXPECT_TRUE (r.block ({}).empty()) << "no note-off while tied";
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_TRUE (r.held()[0].tie);
+}
+
+TEST (NoteOutput, TiedSamePitchContinues)
+{
+    NoteRig r;
+    r.block ({ newNote (60, 0, 1000, true) });
     EXPECT_TRUE (r.block ({ newNote (60, 100, 300, false) }).empty());
     ASSERT_EQ (r.held().size(), 1u);
-    // 400 + trunc (0.77 x 1000) = 1170, then counted down by the block.
-    EXPECT_EQ (r.held()[0].remaining, 1170 - 512);
+    // At the step (612) the tied note had 388 samples left: 400 + trunc (0.77 x 388)
+    // = 698 from the block start, then counted down by the block.
+    EXPECT_EQ (r.held()[0].remaining, 698 - 512);
     EXPECT_FALSE (r.held()[0].tie);
+}
+
+TEST (NoteOutput, TiedSamePitchAfterItsTimeRanOutEndsWithTheNewNote)
+{
+    NoteRig r;
+    r.block ({ newNote (60, 0, 300, true) });
+    // Nothing added, nothing taken from the new note: it ends at its own end.
+    EXPECT_EQ (r.block ({ newNote (60, 100, 300, false) }), (std::vector<Message> { { 400, false, 60, 0, 1 } }));
+    EXPECT_TRUE (r.held().empty());
 }
 
 TEST (NoteOutput, TiedOtherPitchOverlaps)
@@ -161,14 +184,15 @@ TEST (NoteOutput, TiedOtherPitchOverlaps)
     NoteRig r;
     r.block ({ newNote (60, 0, 1000, true) });
     const auto m = r.block ({ newNote (64, 100, 3000) });
-    EXPECT_EQ (m, (std::vector<Message> { { 101, true, 64, 127, 1 }, { 150, false, 60, 0, 1 } }))
-        << "the old note overlaps the new one and ends at 150";
-    // The old note was shortened to 150 and counts down in this block.
+    // 388 samples were left at the step: the old note overlaps the new one by
+    // trunc (0.15 x 388) = 58 samples.
+    EXPECT_EQ (m, (std::vector<Message> { { 101, true, 64, 127, 1 }, { 158, false, 60, 0, 1 } }))
+        << "the old note overlaps the new one and ends at 158";
     ASSERT_EQ (r.held().size(), 1u);
     EXPECT_EQ (r.held()[0].note, 64);
 }
 
-TEST (NoteOutput, TiedOtherPitchShortensToFifteenPercent)
+TEST (NoteOutput, TiedOtherPitchShortensToFifteenPercentOfWhatIsLeft)
 {
     NoteRig r;
     r.block ({ newNote (60, 0, 1000, true) });
@@ -176,8 +200,17 @@ TEST (NoteOutput, TiedOtherPitchShortensToFifteenPercent)
     HeldNoteList notes { newNote (64, 100, 3000) };
     r.rig.engine->emitNotes (out, notes, 512);
     ASSERT_EQ (r.held().size(), 2u);
-    EXPECT_EQ (r.held()[0].remaining, 150);
+    EXPECT_EQ (r.held()[0].remaining, 158);
     EXPECT_FALSE (r.held()[0].tie);
+}
+
+TEST (NoteOutput, TiedOtherPitchAfterItsTimeRanOutEndsAtTheStep)
+{
+    NoteRig r;
+    r.block ({ newNote (60, 0, 300, true) });
+    r.block ({});
+    EXPECT_EQ (r.block ({ newNote (64, 100, 3000) }),
+               (std::vector<Message> { { 100, false, 60, 0, 1 }, { 101, true, 64, 127, 1 } }));
 }
 
 TEST (NoteOutput, NoteOffUsesTheChannelOfItsNoteOn)

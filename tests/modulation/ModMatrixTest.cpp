@@ -65,7 +65,7 @@ const TargetRange targetRanges[] = {
     { 102, 102, 14, -1, -1, 10 },
     { 103, 103, 15, -1, -1, 10 },
     { 104, 231, 16, -1, 0, 11 },
-    { 232, 232, 16, -1, 127, 11 },
+    { 232, 232, 0, -1, -1, -1 }, // "----": no target, like 0
 };
 } // namespace
 
@@ -168,8 +168,8 @@ TEST (ModMatrix, OutOfRangeAndNonFiniteInputsStayInRange)
     initRows (rows);
     auto& row = rows[0];
     row.setParameterAt (ModMatrixRow::trgPosition, 5000.0f);
-    EXPECT_EQ (row.kind.load(), 16);
-    EXPECT_EQ (row.ccNumber.load(), 127);
+    EXPECT_EQ (row.kind.load(), 0) << "limited to the last value, which names no target";
+    EXPECT_EQ (row.ccNumber.load(), -1);
     row.setParameterAt (ModMatrixRow::trgPosition, -7.0f);
     EXPECT_EQ (row.kind.load(), 0);
     row.setParameterAt (ModMatrixRow::trgPosition, std::nanf (""));

@@ -96,7 +96,7 @@ TEST (MpeEngine, FreeAndSyncedLoopRates)
         { "sync 12: 1/4", true, 12.0f, 2.0f * 1.0001f },
         { "sync 15: 1/2", true, 15.0f, 1.0f * 1.0001f },
         { "sync 26: 16 bars", true, 26.0f, 1.0f / 32.0f * 1.0001f },
-        { "sync 27: 16 bars", true, 27.0f, 1.0f / 32.0f * 1.0001f },
+        { "sync 27: 32 bars", true, 27.0f, 1.0f / 64.0f * 1.0001f },
     };
 
     for (const auto& c : cases)
@@ -108,6 +108,59 @@ TEST (MpeEngine, FreeAndSyncedLoopRates)
         drive.setBpm (120.0);
         drive.render();
         EXPECT_NEAR (rig.engine.getPhasor().getTargetFrequency(), c.hz, c.hz * 1e-4f) << c.name;
+    }
+}
+
+TEST (MpeEngine, EverySyncedValueLoopsOverItsNoteLength)
+{
+    // Loop length in quarter notes for each synced value, shortest first:
+    // 1/64, 1/32 triplet, 1/64 dotted, ... 8 bars, 16 bars, then 32 bars.
+    const double beats[28] = { 1.0 / 16, 1.0 / 12, 3.0 / 32, 1.0 / 8, 1.0 / 6, 3.0 / 16, 1.0 / 4,
+                               1.0 / 3, 3.0 / 8, 1.0 / 2, 2.0 / 3, 3.0 / 4, 1.0, 4.0 / 3,
+                               3.0 / 2, 2.0, 8.0 / 3, 3.0, 4.0, 16.0 / 3, 6.0,
+                               8.0, 32.0 / 3, 12.0, 16.0, 32.0, 64.0, 128.0 };
+    for (int v = 0; v <= 27; ++v)
+    {
+        MpeRig rig;
+        rig.set ("sync", 1.0f);
+        rig.set ("srate", (float) v);
+        nox::test::EngineDriver drive (rig.engine);
+        drive.setBpm (120.0);
+        drive.render();
+        const double hz = 1.0001 / (beats[v] * 0.5); // a quarter note lasts 0.5 s at 120 bpm
+        EXPECT_NEAR (rig.engine.getPhasor().getTargetFrequency(), hz, hz * 1e-5) << "value " << v;
+    }
+}
+
+TEST (MpeEngine, LongestSyncedValuePlaysOneCycleInThirtyTwoBars)
+{
+    for (const auto& c : { std::pair<int, double> { 27, 128.0 }, std::pair<int, double> { 26, 64.0 } })
+    {
+        MpeRig rig;
+        rig.set ("sync", 1.0f);
+        rig.set ("srate", (float) c.first);
+        ASSERT_TRUE (rig.params.pushTable (rampTable()));
+        nox::test::EngineDriver drive (rig.engine, 48000.0, 4096);
+        drive.setBpm (120.0);
+
+        // The beat positions at which the ramp falls back, over 40 bars.
+        std::vector<double> wraps;
+        float previous = -1.0f;
+        while (drive.ppq < 160.0)
+        {
+            const double start = drive.ppq;
+            const float* out = drive.render();
+            for (int i = 0; i < drive.blockSize; ++i)
+            {
+                if (previous - out[i] > 0.5f)
+                    wraps.push_back (start + i / 24000.0);
+                previous = out[i];
+            }
+        }
+        SCOPED_TRACE ("value " + std::to_string (c.first));
+        ASSERT_FALSE (wraps.empty());
+        EXPECT_NEAR (wraps[0], c.second, 0.05) << "one cycle, from position 0";
+        EXPECT_EQ (wraps.size(), (size_t) (160.0 / c.second));
     }
 }
 
