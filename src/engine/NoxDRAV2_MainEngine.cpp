@@ -204,11 +204,13 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
                 {
                     // The first sample at the loop end or past it starts the
                     // next pass; a sample that lands on the loop end counts as
-                    // there, whatever the last bit of the running sum says.
+                    // there, whatever the last bits of the host's position and
+                    // of the running sum say, the block's first sample too.
                     double sum = ppq;
-                    for (int i = 1; i <= n; ++i)
+                    for (int i = 0; i <= n; ++i)
                     {
-                        sum += beatsPerSample;
+                        if (i > 0)
+                            sum += beatsPerSample;
                         if (sum >= loopEnd - loopEndMargin)
                         {
                             restartOffset = juce::jmin (i, n - 1);
