@@ -497,9 +497,11 @@ void NoxDRAV2_MainEngine::advanceHeldNotes (juce::MidiBuffer& output, int n)
     {
         if (! held.tie)
         {
+            // A note whose end is the first sample of the next block ends
+            // there, not on this block's last sample.
             const int old = held.remaining;
             held.remaining = old - n;
-            if (held.remaining <= 0)
+            if (held.remaining < 0)
             {
                 sendNoteOff (output, held, juce::jmax (juce::jmin (juce::jmax (old, 0), n - 1), held.onPosition));
                 held.remaining = -1;
