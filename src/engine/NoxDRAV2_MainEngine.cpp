@@ -21,7 +21,8 @@ namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 
-// In beats, far below one sample at any tempo and rate.
+// Rounding room at the loop points, in beats: far below one sample at any
+// tempo and rate.
 constexpr double loopEndMargin = 1.0e-9;
 
 bool runsStandalone()
@@ -159,7 +160,9 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
             loopStart = std::isfinite (points->ppqStart) ? points->ppqStart : 0.0;
             loopEnd = std::isfinite (points->ppqEnd) ? points->ppqEnd : 0.0;
         }
-        if (ppq < loopStart || ppq > loopEnd)
+        // A host that reports the loop start a last bit short after its jump
+        // back is still inside the loop.
+        if (ppq < loopStart - loopEndMargin || ppq > loopEnd)
             looping = false;
 
         if (! alignToBeat.load (relaxed) || ! waitingForStart)

@@ -73,12 +73,16 @@ TEST (LoopPasses, EveryPassPlaysAsTheFirstAtEveryBlockSize)
             EXPECT_EQ (unmatched, 0);
 
             const auto first = notesFrom (notes, 0, passLength);
-            ASSERT_GE (first.size(), 4u);
+            EXPECT_GE (first.size(), 4u);
             for (int p = 1; p < passes; ++p)
             {
                 const auto passStart = p * passLength;
                 const auto pass = notesFrom (notes, passStart, passStart + passLength);
-                ASSERT_EQ (pass.size(), first.size()) << "pass " << p;
+                if (pass.size() != first.size())
+                {
+                    ADD_FAILURE() << "pass " << p << " plays " << pass.size() << " notes, the first " << first.size();
+                    continue;
+                }
                 for (size_t i = 0; i < pass.size(); ++i)
                 {
                     EXPECT_EQ (pass[i].number, first[i].number) << "pass " << p << " note " << i;
@@ -89,7 +93,7 @@ TEST (LoopPasses, EveryPassPlaysAsTheFirstAtEveryBlockSize)
 
             for (const auto& n : notes)
             {
-                ASSERT_GE (n.off, 0) << "note " << n.number << " at " << n.on << " never ends";
+                EXPECT_GE (n.off, 0) << "note " << n.number << " at " << n.on << " never ends";
                 EXPECT_GE (n.off - n.on, gateLength - 1) << "note " << n.number << " at " << n.on << " is cut short";
             }
         }
