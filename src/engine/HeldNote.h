@@ -8,8 +8,8 @@ struct HeldNote
 {
     int note = -1;          // 0..127; negative: the step produces no note
     float velocity = 0.0f;  // 0..1
-    int remaining = 0;      // samples from the block start to the end of the note
-    bool tie = false;       // waits for the next note instead of counting down
+    int remaining = 0;      // samples from the block start to the end of the note; below 0 once ended
+    bool tie = false;       // waits for the next note: its time counts down to 0 and holds there
     int channel = 1;        // 1..16, the channel the note-on went out on
 
     // Sample offset of the step that produced the note, in the block in which
