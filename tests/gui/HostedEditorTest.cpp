@@ -1,6 +1,8 @@
 // The editor opened by a host through the real VST3 module: our command-line
 // host opens it on the test display at the size the settings file stores and
-// saves a screenshot.
+// saves a screenshot once the window is mapped at that size and the editor has
+// painted (the host waits for that, so nothing here waits for a time). The
+// host never shows the editor a tiny first size, so the stored zoom survives.
 #include "gui/GuiTestSupport.h"
 #include "processor/PluginSettingState.h"
 
@@ -25,6 +27,13 @@ void storeZoom (double zoom, bool wide)
     settings.setValue ("window_scalefactor", zoom);
     settings.setValue ("resize_widthmode", wide);
     ASSERT_TRUE (settings.saveIfNeeded());
+}
+
+double storedZoom()
+{
+    juce::PropertiesFile settings (PluginSettingState::settingsFileOptions().getDefaultFile(),
+                                   PluginSettingState::settingsFileOptions());
+    return settings.getDoubleValue ("window_scalefactor");
 }
 
 juce::Image screenshotThroughHost (const juce::File& png)
@@ -82,5 +91,9 @@ TEST (HostedEditor, OpensAtTheStoredZoomWithTheInformationSymbol)
                 if (brightness (image.getPixelAt (x, y)) > 0.4f)
                     ++bright;
         EXPECT_GT (bright, (int) (symbol.getWidth() * symbol.getHeight() * 0.2f));
+
+        // The host has exited, so the plug-in wrote its settings: the zoom it
+        // opened at, never a clamped one.
+        EXPECT_NEAR (storedZoom(), c.zoom, 0.01);
     }
 }

@@ -248,6 +248,7 @@ TEST (Noxhost, BadInputFailsWithAClearMessage)
     const auto garbage = tempFile ("garbage.state");
     garbage.replaceWithText ("this is no state");
     const auto out = tempFile ("unused.txt").getFullPathName();
+    const auto control = tempFile ("control").getFullPathName();
 
     const struct
     {
@@ -272,6 +273,13 @@ TEST (Noxhost, BadInputFailsWithAClearMessage)
         { { "load-state", bundle(), tempFile ("missing.state").getFullPathName() }, 1, "cannot read state file" },
         { { "load-state", bundle(), garbage.getFullPathName() }, 1, "not a noxhost state file" },
         { { "screenshot", bundle(), tempFile ("x.png").getFullPathName(), "--width", "100" }, 2, "--width and --height together" },
+        // interact fails on its arguments before it opens a window, so these need no display.
+        { { "interact", bundle() }, 2, "interact needs --control" },
+        { { "interact", bundle(), "--control", control, "--bars", "2" }, 2, "unknown option --bars" },
+        { { "interact", bundle(), "--control", control, "--bpm", "0" }, 2, "--bpm must lie in" },
+        { { "interact", bundle(), "--control", control, "--notes", "1:60" }, 2, "t:note:vel:len" },
+        { { "interact", bundle(), "--control", control, "--set", "99999=1" }, 2, "no parameter with index" },
+        { { "interact", "/no/such/place/NOX-DRAV2.vst3", "--control", control }, 1, "bundle not found" },
     };
 
     for (const auto& c : cases)

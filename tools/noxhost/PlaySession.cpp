@@ -38,7 +38,14 @@ juce::String hexByte (int b)
 
 juce::int64 lengthInSamples (const PlayOptions& options)
 {
+    if (options.playedSamples >= 0)
+        return options.playedSamples;
     return ppqToSamples (options.bars * 4.0, options);
+}
+
+juce::int64 barLengthInSamples (const PlayOptions& options)
+{
+    return ppqToSamples (4.0, options);
 }
 
 std::vector<TimedEvent> parseNoteList (const juce::String& list, const PlayOptions& options)

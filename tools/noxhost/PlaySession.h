@@ -17,6 +17,9 @@ struct PlayOptions
     bool loop = false;
     double loopStartPpq = 0.0;
     double loopEndPpq = 0.0;
+    // Samples actually played, where play ran for a time rather than for a
+    // number of bars (the real-time session); -1 means options.bars bars.
+    juce::int64 playedSamples = -1;
 };
 
 // A MIDI event at an absolute sample position counted from the start of play.
@@ -45,8 +48,12 @@ std::vector<TimedEvent> play (juce::AudioPluginInstance& plugin,
                               const PlayOptions& options,
                               const std::vector<TimedEvent>& input);
 
-// Number of samples that options.bars bars take.
+// Number of samples played: options.playedSamples when set, otherwise what
+// options.bars bars take.
 juce::int64 lengthInSamples (const PlayOptions& options);
+
+// Number of samples one 4/4 bar takes.
+juce::int64 barLengthInSamples (const PlayOptions& options);
 
 // Standard MIDI file, format 1, one track, 960 ticks per quarter note, with the
 // tempo and time signature at tick 0. Throws HostError when it cannot write.

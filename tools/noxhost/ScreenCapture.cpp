@@ -71,8 +71,43 @@ bool captureNativeWindow (void* nativeHandle, int x, int y, int width, int heigh
     XCloseDisplay (display);
     return ok;
 }
+
+bool queryNativeWindow (void* nativeHandle, NativeWindowGeometry& geometry)
+{
+    if (nativeHandle == nullptr)
+        return false;
+
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    const auto previousHandler = XSetErrorHandler (ignoreErrors);
+    const auto window = (Window) (uintptr_t) nativeHandle;
+    XWindowAttributes attributes {};
+    bool ok = XGetWindowAttributes (display, window, &attributes) != 0;
+    if (ok)
+    {
+        Window child = 0;
+        int rootX = 0, rootY = 0;
+        ok = XTranslateCoordinates (display, window, attributes.root, 0, 0, &rootX, &rootY, &child) != 0;
+        geometry.screenX = rootX;
+        geometry.screenY = rootY;
+        geometry.width = attributes.width;
+        geometry.height = attributes.height;
+        geometry.viewable = attributes.map_state == IsViewable;
+    }
+    XSync (display, False);
+    XSetErrorHandler (previousHandler);
+    XCloseDisplay (display);
+    return ok;
+}
 #else
 bool captureNativeWindow (void*, int, int, int, int, std::vector<uint32_t>&)
+{
+    return false;
+}
+
+bool queryNativeWindow (void*, NativeWindowGeometry&)
 {
     return false;
 }

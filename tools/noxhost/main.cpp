@@ -1,8 +1,10 @@
 // noxhost: a small command-line VST3 host. It loads a built bundle through
 // JUCE's VST3 hosting, as a DAW does, and prints the factory facts and the
 // parameter list, plays bars with a moving play head and writes what the
-// plug-in generates, saves and loads states, and takes editor screenshots.
+// plug-in generates, saves and loads states, takes editor screenshots, and
+// plays in real time with the editor open for tests that drive it.
 #include "EditorSnapshot.h"
+#include "InteractSession.h"
 #include "PlaySession.h"
 #include "PluginLoader.h"
 
@@ -26,10 +28,15 @@ constexpr const char* usageText =
     "  noxhost save-state <bundle> <file> [--state file] [--set index=value]...\n"
     "  noxhost load-state <bundle> <file>\n"
     "  noxhost screenshot <bundle> <out.png> [--width W --height H] [--state file] [--settle ms]\n"
+    "  noxhost interact <bundle> --control dir [--state file] [--set index=value]... [--bpm B] [--rate SR]\n"
+    "               [--block BS] [--loop START END] [--notes t:note:vel:len,...]\n"
+    "               [--out-state file] [--out-mid out.mid] [--out-txt out.txt]\n"
     "\n"
     "  <bundle> is a NOX-DRAV2.vst3 folder. play defaults: 4 bars, 120 bpm, 48000 Hz, 512-sample blocks;\n"
     "  loop points and note times are in quarter notes; --set takes the value in the parameter's own\n"
-    "  units (0..N for stepped parameters). play writes at least one of --out-mid and --out-txt.\n";
+    "  units (0..N for stepped parameters). play writes at least one of --out-mid and --out-txt.\n"
+    "  interact plays in real time with the editor open until it reads the command \"quit\" from the\n"
+    "  control folder (or gets SIGTERM/SIGINT); the README describes its control files.\n";
 
 // Options and positional arguments of one subcommand.
 class Arguments
@@ -179,17 +186,8 @@ void applyStateAndAssignments (LoadedPlugin& plugin, const Arguments& a)
         plugin.applyAssignment (assignment);
 }
 
-int runPlay (const juce::StringArray& args)
+void parseTransport (const Arguments& a, PlayOptions& options)
 {
-    Arguments a (args, 2,
-                 { { "--bars", 1 }, { "--bpm", 1 }, { "--rate", 1 }, { "--block", 1 }, { "--loop", 2 },
-                   { "--midi-in", 1 }, { "--notes", 1 }, { "--state", 1 }, { "--set", 1 },
-                   { "--out-mid", 1 }, { "--out-txt", 1 } },
-                 { "--set" });
-    a.expectPositional (1, "play <bundle> [options]");
-
-    PlayOptions options;
-    options.bars = a.integer ("--bars", options.bars, 1, 10000);
     options.bpm = a.number ("--bpm", options.bpm, 1.0, 999.0);
     options.sampleRate = a.number ("--rate", options.sampleRate, 8000.0, 384000.0);
     options.blockSize = a.integer ("--block", options.blockSize, 1, 8192);
@@ -201,6 +199,20 @@ int runPlay (const juce::StringArray& args)
         if (options.loopEndPpq <= options.loopStartPpq)
             throw UsageError ("--loop END must be after START");
     }
+}
+
+int runPlay (const juce::StringArray& args)
+{
+    Arguments a (args, 2,
+                 { { "--bars", 1 }, { "--bpm", 1 }, { "--rate", 1 }, { "--block", 1 }, { "--loop", 2 },
+                   { "--midi-in", 1 }, { "--notes", 1 }, { "--state", 1 }, { "--set", 1 },
+                   { "--out-mid", 1 }, { "--out-txt", 1 } },
+                 { "--set" });
+    a.expectPositional (1, "play <bundle> [options]");
+
+    PlayOptions options;
+    options.bars = a.integer ("--bars", options.bars, 1, 10000);
+    parseTransport (a, options);
     if (a.has ("--midi-in") && a.has ("--notes"))
         throw UsageError ("give either --midi-in or --notes, not both");
     if (! a.has ("--out-mid") && ! a.has ("--out-txt"))
@@ -277,6 +289,34 @@ int runScreenshot (const juce::StringArray& args)
     return 0;
 }
 
+int runInteract (const juce::StringArray& args)
+{
+    Arguments a (args, 2,
+                 { { "--control", 1 }, { "--state", 1 }, { "--set", 1 }, { "--bpm", 1 }, { "--rate", 1 },
+                   { "--block", 1 }, { "--loop", 2 }, { "--notes", 1 }, { "--out-state", 1 }, { "--out-mid", 1 },
+                   { "--out-txt", 1 } },
+                 { "--set" });
+    a.expectPositional (1, "interact <bundle> --control dir [options]");
+    if (! a.has ("--control") || a.value ("--control").trim().isEmpty())
+        throw UsageError ("interact needs --control dir");
+
+    InteractOptions options;
+    parseTransport (a, options.play);
+    if (a.has ("--notes"))
+        options.input = parseNoteList (a.value ("--notes"), options.play);
+    options.controlFolder = fileArgument (a.value ("--control"));
+    if (a.has ("--out-state")) options.outState = fileArgument (a.value ("--out-state"));
+    if (a.has ("--out-mid")) options.outMid = fileArgument (a.value ("--out-mid"));
+    if (a.has ("--out-txt")) options.outTxt = fileArgument (a.value ("--out-txt"));
+
+    if (! options.controlFolder.isDirectory() && ! options.controlFolder.createDirectory())
+        throw HostError ("cannot create the control folder " + options.controlFolder.getFullPathName().toStdString());
+
+    LoadedPlugin plugin (a.positional[0], options.play.sampleRate, options.play.blockSize);
+    applyStateAndAssignments (plugin, a);
+    return runInteractSession (plugin, options);
+}
+
 int run (const juce::StringArray& args)
 {
     if (args.size() < 2)
@@ -294,6 +334,7 @@ int run (const juce::StringArray& args)
     if (command == "save-state") return runSaveState (args);
     if (command == "load-state") return runLoadState (args);
     if (command == "screenshot") return runScreenshot (args);
+    if (command == "interact") return runInteract (args);
     throw UsageError ("unknown command \"" + command.toStdString() + "\"");
 }
 } // namespace

@@ -1,0 +1,154 @@
+// The editor in our host while it plays in real time, driven by real X input
+// events: the corner resize reaches the settings file and the host's window,
+// and the session writes what it played.
+#include "gui/GuiTestSupport.h"
+#include "processor/PluginSettingState.h"
+#include "support/NoxhostSession.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using nox::test::NoxhostSession;
+
+struct Settings
+{
+    int width = 0, height = 0;
+    double zoom = 0.0;
+};
+
+Settings readSettings()
+{
+    const auto file = PluginSettingState::settingsFileOptions().getDefaultFile();
+    juce::PropertiesFile settings (file, PluginSettingState::settingsFileOptions());
+    return { settings.getIntValue ("window_width"), settings.getIntValue ("window_height"),
+             settings.getDoubleValue ("window_scalefactor") };
+}
+
+struct NoteOn
+{
+    juce::int64 sample;
+    int note;
+};
+
+// Note-ons of an event list written by the host, in order.
+std::vector<NoteOn> noteOns (const juce::File& txt)
+{
+    std::vector<NoteOn> notes;
+    for (const auto& line : juce::StringArray::fromLines (txt.loadFileAsString()))
+    {
+        const auto fields = juce::StringArray::fromTokens (line, "\t", "");
+        if (line.startsWith ("#") || fields.size() != 5)
+            continue;
+        if ((fields[1].getHexValue32() & 0xf0) == 0x90 && fields[3].getIntValue() > 0)
+            notes.push_back ({ fields[0].getLargeIntValue(), fields[2].getIntValue() });
+    }
+    return notes;
+}
+
+juce::int64 playedLength (const juce::File& txt)
+{
+    const auto header = juce::StringArray::fromLines (txt.loadFileAsString())[0];
+    return header.fromFirstOccurrenceOf ("length ", false, false).getLargeIntValue();
+}
+} // namespace
+
+TEST (HostedInteract, CornerDragResizesTheEditorAndStoresTheSize)
+{
+    NOX_REQUIRE_DISPLAY();
+
+    NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE);
+    ASSERT_TRUE (host.isReady()) << host.describeFailure();
+
+    // Opened at its own size (no stored size yet): 960 x 605.
+    const auto start = host.getEditorScreenBounds();
+    ASSERT_EQ (start.getWidth(), 960);
+    ASSERT_EQ (start.getHeight(), 605);
+
+    // The corner resizer sits in the bottom-right corner; the aspect ratio is
+    // kept, so a drag of a quarter of the size gives 1200 x 756.
+    const juce::Point<int> corner { 954, 599 };
+    ASSERT_TRUE (host.drag (corner, corner + juce::Point<int> { 240, 151 }, 8));
+    ASSERT_TRUE (host.waitIdle());
+
+    const auto resized = host.refreshGeometry();
+    EXPECT_NEAR (resized.getWidth(), 1200, 3);
+    EXPECT_NEAR (resized.getHeight(), 756, 3);
+    EXPECT_EQ (resized.getPosition(), start.getPosition());
+
+    // The plug-in stores the size once resizing has paused.
+    Settings stored;
+    const auto storedTheNewSize = nox::test::pumpUntil ([&]
+    {
+        stored = readSettings();
+        return stored.width == resized.getWidth();
+    }, 10000);
+    ASSERT_TRUE (storedTheNewSize) << "stored width " << stored.width;
+    EXPECT_EQ (stored.height, resized.getHeight());
+    EXPECT_NEAR (stored.zoom, resized.getHeight() / 605.0, 0.01);
+
+    const auto shot = nox::test::screenshotFolder().getChildFile ("noxhost-interact-after-corner-drag.png");
+    ASSERT_TRUE (host.screenshot (shot));
+    const auto image = juce::ImageFileFormat::loadFrom (shot);
+    EXPECT_EQ (image.getWidth(), resized.getWidth());
+    EXPECT_EQ (image.getHeight(), resized.getHeight());
+
+    const auto out = host.quit();
+    EXPECT_EQ (out.exitCode, 0);
+    EXPECT_EQ (readSettings().width, resized.getWidth());
+}
+
+TEST (HostedInteract, PlaysTheDefaultPatternFromTheStart)
+{
+    NOX_REQUIRE_DISPLAY();
+
+    // The same bar played by the offline host.
+    const auto reference = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("reference.txt");
+    {
+        juce::ChildProcess play;
+        ASSERT_TRUE (play.start (juce::StringArray { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "1", "--out-txt",
+                                                     reference.getFullPathName() },
+                                 juce::ChildProcess::wantStdErr));
+        play.readAllProcessOutput();
+        ASSERT_TRUE (play.waitForProcessToFinish (60000));
+        ASSERT_EQ (play.getExitCode(), 0u);
+    }
+    const auto barLength = playedLength (reference);
+    const auto expected = noteOns (reference);
+    ASSERT_FALSE (expected.empty());
+
+    NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE);
+    ASSERT_TRUE (host.isReady()) << host.describeFailure();
+
+    // The host keeps real time (a late block is caught up), so two bars of
+    // wall-clock time from here leave more than the first bar played.
+    const auto until = juce::Time::getMillisecondCounter() + 4000;
+    nox::test::pumpUntil ([until] { return juce::Time::getMillisecondCounter() >= until; }, 10000);
+    ASSERT_TRUE (host.waitIdle());
+
+    const auto out = host.quit();
+    ASSERT_EQ (out.exitCode, 0);
+    ASSERT_GT (playedLength (out.txt), barLength) << "the host played less than a bar";
+    ASSERT_TRUE (out.mid.existsAsFile());
+    ASSERT_TRUE (out.state.existsAsFile());
+
+    std::vector<NoteOn> firstBar;
+    for (const auto& n : noteOns (out.txt))
+        if (n.sample < barLength)
+            firstBar.push_back (n);
+    ASSERT_EQ (firstBar.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ (firstBar[i].note, expected[i].note) << "note-on " << i;
+        EXPECT_NEAR ((double) firstBar[i].sample, (double) expected[i].sample, 512.0) << "note-on " << i;
+    }
+
+    // The MIDI file holds the same note-ons as the list.
+    juce::FileInputStream in (out.mid);
+    juce::MidiFile file;
+    ASSERT_TRUE (in.openedOk() && file.readFrom (in));
+    int fileNoteOns = 0;
+    for (const auto* e : *file.getTrack (0))
+        fileNoteOns += e->message.isNoteOn() ? 1 : 0;
+    EXPECT_EQ ((size_t) fileNoteOns, noteOns (out.txt).size());
+}

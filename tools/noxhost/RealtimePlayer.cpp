@@ -1,0 +1,121 @@
+#include "RealtimePlayer.h"
+
+namespace noxhost
+{
+RealtimePlayer::RealtimePlayer (juce::AudioPluginInstance& p, const PlayOptions& o, std::vector<TimedEvent> in)
+    : juce::Thread ("noxhost audio"),
+      plugin (p),
+      options (o),
+      input (std::move (in)),
+      playHead (o.sampleRate, o.bpm)
+{
+    if (options.loop)
+        playHead.setLoop (options.loopStartPpq, options.loopEndPpq);
+    fifoEvents.resize ((size_t) fifo.getTotalSize());
+
+    const auto numChannels = juce::jmax (1, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    audio.setSize (numChannels, options.blockSize);
+    midi.ensureSize (32768);
+}
+
+RealtimePlayer::~RealtimePlayer()
+{
+    stop();
+}
+
+void RealtimePlayer::start()
+{
+    plugin.setPlayHead (&playHead);
+    plugin.setNonRealtime (false);
+    plugin.prepareToPlay (options.sampleRate, options.blockSize);
+    running = true;
+    startThread (juce::Thread::Priority::highest);
+}
+
+void RealtimePlayer::runBlock (juce::int64 blockStart)
+{
+    const auto numSamples = options.blockSize;
+    midi.clear();
+    while (nextInput < input.size() && input[nextInput].sample < blockStart + numSamples)
+    {
+        const auto& e = input[nextInput++];
+        if (e.sample >= blockStart)
+            midi.addEvent (e.message, (int) (e.sample - blockStart));
+    }
+
+    audio.clear();
+    plugin.processBlock (audio, midi);
+
+    for (const auto meta : midi)
+    {
+        if (meta.numBytes < 1 || meta.numBytes > 3)
+        {
+            dropped.fetch_add (1);
+            continue;
+        }
+        const auto scope = fifo.write (1);
+        if (scope.blockSize1 + scope.blockSize2 == 0)
+        {
+            dropped.fetch_add (1);
+            continue;
+        }
+        auto& slot = fifoEvents[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+        slot.sample = blockStart + meta.samplePosition;
+        slot.size = (juce::uint8) meta.numBytes;
+        for (int i = 0; i < meta.numBytes; ++i)
+            slot.bytes[i] = meta.data[i];
+    }
+    playHead.advance (numSamples);
+}
+
+void RealtimePlayer::run()
+{
+    const auto ticksPerSecond = (double) juce::Time::getHighResolutionTicksPerSecond();
+    const auto startTicks = juce::Time::getHighResolutionTicks();
+    juce::int64 position = 0;
+
+    while (! threadShouldExit())
+    {
+        runBlock (position);
+        position += options.blockSize;
+        played.store (position);
+
+        // The block just made sounds until `position`; the next one is due then.
+        const auto dueTicks = startTicks + (juce::int64) ((double) position / options.sampleRate * ticksPerSecond);
+        const auto waitMs = (double) (dueTicks - juce::Time::getHighResolutionTicks()) * 1000.0 / ticksPerSecond;
+        if (waitMs >= 1.0)
+            wait ((int) waitMs);
+    }
+}
+
+void RealtimePlayer::stop()
+{
+    if (! running || stopped)
+        return;
+    stopped = true;
+    signalThreadShouldExit();
+    notify();
+    stopThread (10000);
+
+    playHead.setPlaying (false);
+    runBlock (played.load());
+
+    plugin.releaseResources();
+    plugin.setPlayHead (nullptr);
+}
+
+void RealtimePlayer::collect (std::vector<TimedEvent>& events)
+{
+    for (;;)
+    {
+        const auto scope = fifo.read (1);
+        if (scope.blockSize1 + scope.blockSize2 == 0)
+            break;
+        const auto& slot = fifoEvents[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+        TimedEvent e;
+        e.sample = slot.sample;
+        e.message = juce::MidiMessage (slot.bytes, (int) slot.size);
+        events.push_back (std::move (e));
+    }
+}
+} // namespace noxhost
