@@ -120,10 +120,20 @@ TEST (HostedInteract, PlaysTheDefaultPatternFromTheStart)
     NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE);
     ASSERT_TRUE (host.isReady()) << host.describeFailure();
 
-    // The host keeps real time (a late block is caught up), so two bars of
-    // wall-clock time from here leave more than the first bar played.
-    const auto until = juce::Time::getMillisecondCounter() + 4000;
-    nox::test::pumpUntil ([until] { return juce::Time::getMillisecondCounter() >= until; }, 10000);
+    // Waits on what the host reports it has played, not on the wall clock, so
+    // a stalled machine only makes the test slower.
+    const auto playedSoFar = [&host]
+    {
+        const auto reply = host.command ("position");
+        return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
+                                             : (juce::int64) -1;
+    };
+    juce::int64 played = 0;
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+         juce::Time::getMillisecondCounter() < deadline;)
+        if ((played = playedSoFar()) > 2 * barLength)
+            break;
+    ASSERT_GT (played, 2 * barLength) << "the host did not play two bars within a minute";
     ASSERT_TRUE (host.waitIdle());
 
     const auto out = host.quit();

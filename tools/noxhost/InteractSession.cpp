@@ -114,6 +114,8 @@ private:
             return "width " + juce::String (b.getWidth()) + " height " + juce::String (b.getHeight()) + " x "
                  + juce::String (b.getX()) + " y " + juce::String (b.getY());
         }
+        if (name == "position")
+            return "samples " + juce::String (player.getPlayedSamples());
         if (name == "screenshot")
         {
             const auto png = pathArgument (rest);
