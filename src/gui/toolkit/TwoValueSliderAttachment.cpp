@@ -144,7 +144,9 @@ private:
             slider.setMaxValue (newValue, juce::sendNotificationSync, true);
     }
 
-    void sliderValueChanged (juce::Slider*) override
+    void sliderValueChanged (juce::Slider*) override { sendSliderValues(); }
+
+    void sendSliderValues()
     {
         const juce::ScopedLock sl (selfCallbackMutex);
         if (ignoreCallbacks || juce::ModifierKeys::currentModifiers.isRightButtonDown())
@@ -154,7 +156,14 @@ private:
     }
 
     void sliderDragStarted (juce::Slider*) override { beginParameterChange(); }
-    void sliderDragEnded (juce::Slider*) override { endParameterChange(); }
+    // A two-value slider reports its thumb moves asynchronously while they are
+    // dragged; the last move is sent before the gesture ends, so that it
+    // belongs to the gesture and to its undo step.
+    void sliderDragEnded (juce::Slider*) override
+    {
+        sendSliderValues();
+        endParameterChange();
+    }
 
     const juce::String minParameterId, maxParameterId;
     juce::Slider& slider;
