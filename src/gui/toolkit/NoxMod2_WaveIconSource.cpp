@@ -1,7 +1,28 @@
 #include "gui/toolkit/NoxMod2_WaveIconSource.h"
 
+#if __has_include("gui/toolkit/WaveformIconSet.h")
+#include "gui/toolkit/WaveformIconSet.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
 NoxMod2_WaveIconSource makeSharedWaveIconSource()
 {
-    // No icon set is built into this module yet: the looks draw no outline.
+    // The holder travels with the functions, so the icon set lives as long as
+    // the look that draws from it.
+    auto holder = std::make_shared<juce::SharedResourcePointer<WaveformIconSet>>();
+    NoxMod2_WaveIconSource source;
+    source.lfoIcon = [holder] (int index) { return holder->get().getLfoIcon (index); };
+    source.stepShape = [holder] (juce::Path& path, int index, float level, juce::Rectangle<int> area) {
+        holder->get().buildStepShape (index, path, level, area.toFloat());
+    };
+    return source;
+}
+#else
+NoxMod2_WaveIconSource makeSharedWaveIconSource()
+{
+    // Without the icon set in this build the looks draw no outline.
     return {};
 }
+#endif
