@@ -85,6 +85,22 @@ juce::Point<int> ringPoint (float cx, float cy, float radius, float a, float fra
 } // namespace
 
 //==============================================================================
+TEST_F (ValueLooks, EachLookIsOneSharedInstanceWhileItHasHolders)
+{
+    {
+        juce::SharedResourcePointer<NoxCLAF_ModKnob> a, b;
+        juce::SharedResourcePointer<NoxMod2_CLAF_StepRateModeButton> c;
+        EXPECT_EQ (&a.get(), &b.get());
+        EXPECT_EQ (a.getReferenceCount(), 2);
+        juce::ignoreUnused (c);
+    }
+    juce::SharedResourcePointer<NoxCLAF_ModKnob> again;
+    EXPECT_EQ (again.getReferenceCount(), 1);
+    // A new instance is built with the same fixed members.
+    EXPECT_FLOAT_EQ (again->ringAngles[0], 3.2986722f);
+    EXPECT_FLOAT_EQ (again->innerProportion, 0.74f);
+}
+
 TEST_F (ValueLooks, NumberBoxFillsFramesAndDrawsTheSlidersOwnText)
 {
     NoxCLAF_NumbBox laf;
@@ -516,8 +532,8 @@ TEST_F (ValueLooks, RowTitleShowsTheClampedIndexWordNeverItsText)
         EXPECT_FALSE (laf.wordOutlines[(size_t) i].isEmpty()) << i;
     // The outlines are Exo 2 Medium at height 10.
     juce::GlyphArrangement pitch;
-    pitch.addFittedText (juce::Font (NoxCLAF_Base::getTypefaceForName ("Medium")).withHeight (10.0f), "Pitch", 0, 0, 100,
-                         200, juce::Justification::centred, 1, 0.5f);
+    pitch.addFittedText (juce::Font ("Medium", 10.0f, juce::Font::bold), "Pitch", 0, 0, 100, 200,
+                         juce::Justification::centred, 1, 0.5f);
     juce::Path pitchPath;
     pitch.createPath (pitchPath);
     EXPECT_EQ (laf.wordOutlines[0].getBounds(), pitchPath.getBounds());
