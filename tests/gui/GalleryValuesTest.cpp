@@ -262,7 +262,7 @@ private:
     int height;
 };
 
-class Gallery : public ::testing::Test
+class GalleryValues : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -296,7 +296,7 @@ protected:
 };
 } // namespace
 
-TEST_F (Gallery, NumberBoxesAndKnobs)
+TEST_F (GalleryValues, NumberBoxesAndKnobs)
 {
     NOX_REQUIRE_DISPLAY();
     GalleryPage page ("Number boxes and the depth knob", 1100);
@@ -393,7 +393,7 @@ TEST_F (Gallery, NumberBoxesAndKnobs)
     show (page, "gallery-values-numberboxes.png");
 }
 
-TEST_F (Gallery, BarAndGridSliders)
+TEST_F (GalleryValues, BarAndGridSliders)
 {
     NOX_REQUIRE_DISPLAY();
     GalleryPage page ("Bar, grid, wave-step and probability sliders", 1100);
@@ -456,7 +456,7 @@ TEST_F (Gallery, BarAndGridSliders)
     show (page, "gallery-values-sliders.png");
 }
 
-TEST_F (Gallery, Labels)
+TEST_F (GalleryValues, Labels)
 {
     NOX_REQUIRE_DISPLAY();
     GalleryPage page ("Label looks", 1100);
@@ -501,7 +501,7 @@ TEST_F (Gallery, Labels)
     show (page, "gallery-values-labels.png");
 }
 
-TEST_F (Gallery, MenusAndModeButtons)
+TEST_F (GalleryValues, MenusAndModeButtons)
 {
     NOX_REQUIRE_DISPLAY();
     GalleryPage page ("Combo boxes, menu items and mode buttons", 1100);
@@ -598,7 +598,7 @@ TEST_F (Gallery, MenusAndModeButtons)
 }
 
 //==============================================================================
-TEST_F (Gallery, HoverStatesOnARealWindow)
+TEST_F (GalleryValues, HoverStatesOnARealWindow)
 {
     NOX_REQUIRE_DISPLAY();
     GalleryPage page ("hover", 600);
