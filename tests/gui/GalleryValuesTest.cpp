@@ -151,7 +151,7 @@ public:
             pumpMessages (20);
             hovered.push_back ({ s.component->getBounds(), s.component->createComponentSnapshot (s.component->getLocalBounds()) });
         }
-        moveMouse (peer, { -100.0f, -100.0f });
+        moveMouseAway (peer);
         pumpMessages (20);
         auto image = createComponentSnapshot (getLocalBounds());
         juce::Graphics g (image);
@@ -166,6 +166,17 @@ public:
     {
         juce::Desktop::setMousePosition (peer.localToGlobal (p).roundToInt());
         peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys(),
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::Time::currentTimeMillis());
+    }
+
+    // Off every window: the pointer goes to the screen's bottom-right corner,
+    // where it rests for the tests that follow.
+    static void moveMouseAway (juce::ComponentPeer& peer)
+    {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            juce::Desktop::setMousePosition (display->totalArea.getBottomRight() - juce::Point<int> (1, 1));
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { -100.0f, -100.0f }, juce::ModifierKeys(),
                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                juce::Time::currentTimeMillis());
     }
@@ -636,7 +647,7 @@ TEST_F (GalleryValues, HoverStatesOnARealWindow)
         return c.createComponentSnapshot (c.getLocalBounds());
     };
     auto snapshotWithMouseAway = [&] (juce::Component& c) {
-        GalleryPage::moveMouse (*peer, { -100.0f, -100.0f });
+        GalleryPage::moveMouseAway (*peer);
         EXPECT_TRUE (pumpUntil ([&] { return ! c.isMouseOver (true); }, 10000));
         return c.createComponentSnapshot (c.getLocalBounds());
     };
@@ -665,5 +676,6 @@ TEST_F (GalleryValues, HoverStatesOnARealWindow)
     image = snapshotWithMouseOver (mode);
     EXPECT_EQ (image.getPixelAt (45, 0), juce::Colour (0xffdddddd));
 
+    GalleryPage::moveMouseAway (*peer);
     page.removeFromDesktop();
 }
