@@ -862,3 +862,53 @@ TEST_F (ValueLooks, StepRateModeButtonSelectsOneOfTwoSegments)
     big.setLookAndFeel (nullptr);
     button.setLookAndFeel (nullptr);
 }
+
+//==============================================================================
+TEST_F (ValueLooks, WaveformLooksDrawFromTheSharedIconSet)
+{
+    const auto source = makeSharedWaveIconSource();
+    if (source.lfoIcon == nullptr || source.stepShape == nullptr)
+        GTEST_SKIP() << "this build has no waveform icon set";
+
+    // "Up" at level 1 rises from the bottom-left to the top-right corner and
+    // fills the area below it.
+    NoxMod2_CLAF_WaveSlider wave;
+    LookedSlider s (wave, juce::Slider::LinearBarVertical, 100, 100);
+    s.slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    s.slider.setRange (0.0, 1.0);
+    s.slider.setValue (1.0);
+    s.slider.setTextValueSuffix ("4");
+    auto r = recordPaint (s.slider, juce::Colour (0xff000000));
+    const auto tint = over (juce::Colour (track).darker (0.1f).withAlpha ((juce::uint8) 0x1a).getARGB(), 0xff000000);
+    EXPECT_FALSE (coloursClose (r.image.getPixelAt (90, 80), tint));
+    EXPECT_TRUE (coloursClose (r.image.getPixelAt (10, 20), tint));
+
+    // The waveform label and the LFO button both show "RectUp" (a step up in
+    // the middle) for its name and "Sin" for an unknown one.
+    const auto rectUp = source.getLfoIcon (6), sine = source.getLfoIcon (0);
+    EXPECT_FALSE (rectUp.isEmpty());
+    EXPECT_NE (rectUp.getBounds(), sine.getBounds());
+
+    NoxMod2_CLAF_WaveformLabel labelLook;
+    juce::Label label;
+    label.setLookAndFeel (&labelLook);
+    label.setColour (juce::Label::backgroundColourId, juce::Colour (bg));
+    label.setColour (juce::Label::textColourId, juce::Colour (text));
+    label.setSize (60, 60);
+    label.setText ("RectUp", juce::dontSendNotification);
+    const auto withName = recordPaint (label).image;
+    label.setText ("Other", juce::dontSendNotification);
+    const auto unknown = recordPaint (label).image;
+    label.setText ("Sin", juce::dontSendNotification);
+    const auto sin = recordPaint (label).image;
+    bool differs = false, same = true;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+        {
+            differs = differs || withName.getPixelAt (x, y) != sin.getPixelAt (x, y);
+            same = same && unknown.getPixelAt (x, y) == sin.getPixelAt (x, y);
+        }
+    EXPECT_TRUE (differs);
+    EXPECT_TRUE (same);
+    label.setLookAndFeel (nullptr);
+}
