@@ -352,6 +352,14 @@ TEST_F (ValueLooks, GridCellsZeroToNineAndDisabled)
     for (int y = 0; y < 9; ++y)
         EXPECT_NE (argbAt (r.image, 10, y), 0xffccccccu);
 
+    // A cell wide against its row height: the inset, taken from the width
+    // alone, leaves no fill (2 x 15 >= 10).
+    s.slider.setSize (100, 100);
+    s.slider.setValue (5);
+    r = recordPaint (s.slider);
+    for (int y = 0; y < 100; ++y)
+        EXPECT_NE (argbAt (r.image, 50, y), 0xffccccccu) << y;
+
     EXPECT_EQ (NoxCLAF_GridSlider::selectedRowFor (0.0), 9);
     EXPECT_EQ (NoxCLAF_GridSlider::selectedRowFor (9.0), 0);
     EXPECT_EQ (NoxCLAF_GridSlider::selectedRowFor (10.0), -1);
