@@ -11,6 +11,7 @@
 #include "gui/toolkit/NoxCLAF_NumberBoxes.h"
 #include "gui/toolkit/NoxMod2_CLAF_ModeButtons.h"
 #include "gui/toolkit/NoxMod2_CLAF_NumberBoxes.h"
+#include "gui/toolkit/WaveformIconSet.h"
 
 #include <gtest/gtest.h>
 
@@ -875,8 +876,14 @@ TEST_F (ValueLooks, StepRateModeButtonSelectsOneOfTwoSegments)
 TEST_F (ValueLooks, WaveformLooksDrawFromTheSharedIconSet)
 {
     const auto source = makeSharedWaveIconSource();
-    if (source.lfoIcon == nullptr || source.stepShape == nullptr)
-        GTEST_SKIP() << "this build has no waveform icon set";
+    ASSERT_NE (source.lfoIcon, nullptr);
+    ASSERT_NE (source.stepShape, nullptr);
+    // The looks hold the process's one icon set.
+    {
+        NoxMod2_CLAF_LfoButton button;
+        juce::SharedResourcePointer<WaveformIconSet> set;
+        EXPECT_GE (set.getReferenceCount(), 3);
+    }
 
     // "Up" at level 1 rises from the bottom-left to the top-right corner and
     // fills the area below it.

@@ -1,6 +1,5 @@
 #include "gui/toolkit/NoxMod2_WaveIconSource.h"
 
-#if __has_include("gui/toolkit/WaveformIconSet.h")
 #include "gui/toolkit/WaveformIconSet.h"
 
 #include <juce_events/juce_events.h>
@@ -19,10 +18,3 @@ NoxMod2_WaveIconSource makeSharedWaveIconSource()
     };
     return source;
 }
-#else
-NoxMod2_WaveIconSource makeSharedWaveIconSource()
-{
-    // Without the icon set in this build the looks draw no outline.
-    return {};
-}
-#endif

@@ -23,5 +23,5 @@ struct NoxMod2_WaveIconSource
     }
 };
 
-// The source backed by the process's shared waveform icon set.
+// The source backed by the process's shared waveform icon set (WaveformIconSet).
 NoxMod2_WaveIconSource makeSharedWaveIconSource();
