@@ -27,6 +27,12 @@ public:
     std::pair<int, int> getWindowSize() const;
     void setWindowSize (int width, int height);
 
+    // The preset shown by the preset bar, and the archive it was loaded from or
+    // saved to (empty for none). Message thread.
+    void setPresetName (const juce::String& name) { presetName = name; }
+    void setCurrentPresetPath (const juce::String& path) { currentPresetPath = path; }
+    const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
+
     // Options of the settings file, exposed so tests and tools can find it.
     static juce::PropertiesFile::Options settingsFileOptions();
     juce::File getSettingsFile() const;
@@ -42,6 +48,7 @@ public:
     juce::ApplicationProperties settingsStore;
     bool openGlOn = false;
     juce::String lastPresetFolder;
+    juce::String currentPresetPath;
     juce::Value presetName { juce::var ("Preset") };
     juce::Value presetFolder;
     juce::String pallikPresetFolder;

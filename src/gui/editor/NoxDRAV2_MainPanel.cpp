@@ -9,6 +9,20 @@ NoxDRAV2_MainPanel::NoxDRAV2_MainPanel (juce::AudioProcessorValueTreeState& stat
       modPage (state, env1, env2, env3, env4, stepLfoPresetFolder, envelopePresetFolder)
 {
     backgroundColour = palette->getColour (1);
+    addAndMakeVisible (presetBar);
+}
+
+void NoxDRAV2_MainPanel::resized()
+{
+    // The preset bar's place in the tab row: right of the product logo.
+    const int w = getWidth(), h = getHeight();
+    const int depth = (int) ((float) h * 0.045f);
+    const int logoX = (int) ((float) w * 0.131f), logoW = juce::jmax (0, (int) ((float) w * 0.08f));
+    const int left = logoX + logoW + juce::jmax (1, (int) ((float) logoW * 0.145f));
+    const int right = (int) ((float) w * 0.733f);
+    const int rowH = juce::jmax (0, depth - 2);
+    const int t = (int) ((float) rowH * -0.19f);
+    presetBar.setBounds (juce::jmin (left, right), 1 - t, juce::jmax (0, right - left), juce::jmax (0, rowH + 2 * t));
 }
 
 void NoxDRAV2_MainPanel::paint (juce::Graphics& g)

@@ -20,6 +20,7 @@ public:
                         juce::ValueTree midiMapState, juce::ValueTree midiBc, MidiRecData* recData);
 
     void paint (juce::Graphics&) override;
+    void resized() override;
 
     NoxDRAV2_SeqPanelMain seqPage;
     NoxDRAV2_ModPanelMain modPage;

@@ -247,16 +247,7 @@ void Noxdrav2AudioProcessorEditor::reloadEnvelopePoints()
     }
 }
 
-//==============================================================================
-bool Noxdrav2AudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray&)
-{
-    // Dropped preset files are not taken yet.
-    return false;
-}
-
-void Noxdrav2AudioProcessorEditor::filesDropped (const juce::StringArray&, int, int) {}
-
-void Noxdrav2AudioProcessorEditor::handleMenuResult (int) {}
+// File drops, menu commands and presets: EditorCommands.cpp.
 
 //==============================================================================
 void Noxdrav2AudioProcessorEditor::showMessage (const juce::String& text)

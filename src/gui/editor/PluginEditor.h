@@ -113,6 +113,24 @@ public:
     void showMidiMapWindow();
     void hideMidiMapWindow();
 
+    // Menus, presets, drop and clipboard (EditorCommands.cpp).
+    static constexpr const char* presetSaveFailedMessage = "Preset could not be saved.";
+    static juce::String getAboutText();
+    void showMainMenu (juce::Component* target);
+    void showPresetBrowser (juce::Component* target);
+    void selectNeighbourPreset (bool next);
+    void loadPresetFile (const juce::String& path);
+    void savePreset (bool saveAs);
+    std::unique_ptr<juce::FileChooser> createPresetSaveChooser (const juce::File& startFolder) const;
+    void onPresetSaveFileChosen (const juce::File& chosen);
+    // Opened by the block chainer's and the sequence blocks' snapshot buttons on
+    // a right-button press; the choice copies the snapshot through the processor.
+    void showChainerSnapshotCopyMenu (int sourceSnapshot, juce::Component* button);
+    void showBlockSnapshotCopyMenu (int sourceBlock, int sourceSnapshot, juce::Component* button);
+    void copyStateToClipboard();
+    void pasteStateFromClipboard();
+    juce::FileChooser* getSaveChooser() const noexcept { return saveChooser.get(); }
+
     Noxdrav2AudioProcessor* getPluginProcessor() const noexcept { return pluginProcessor; }
 
     // The editor a panel is inside, or nullptr while it is not inside one.
@@ -132,7 +150,17 @@ public:
     GuiColourPalette& getPalette() const noexcept { return palette.get(); }
     float getAspectRatio() const noexcept { return aspectRatio; }
 
+protected:
+    juce::Component* getMenuOwner() override { return this; }
+
 private:
+    void initializeAllParameters();
+    void openPresetFolder();
+    void applyZoomCommand (int commandId);
+    void toggleWideMode();
+    // Builds the archive of the current state under the target's name and writes
+    // it; the name and path change only once the archive is on disk.
+    bool writePresetArchive (const nox::presetarchive::SaveTarget& target);
     void pushScaleNoteNames (const juce::StringArray& names);
     void reloadEnvelopePoints();
 
