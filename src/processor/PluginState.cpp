@@ -89,8 +89,10 @@ juce::String Noxdrav2AudioProcessor::getStateAsText()
 bool Noxdrav2AudioProcessor::loadStateFromText (const juce::String& text)
 {
     const auto* utf8 = text.toRawUTF8();
-    if (auto xml = parseStateText (utf8, std::strlen (utf8)))
-        return loadStateFromXml (*xml);
+    const auto size = std::strlen (utf8);
+    if (auto xml = parseStateText (utf8, size))
+        if (nox::statescreen::closesRootElement (utf8, size, xml->getTagName().toRawUTF8(), xml->getNumChildElements() == 0))
+            return loadStateFromXml (*xml);
     return false;
 }
 

@@ -147,6 +147,26 @@ bool hasDeclarationBlock (const char* text, size_t size) noexcept
     return false;
 }
 
+bool closesRootElement (const char* text, size_t size, const char* tag, bool mayBeSelfClosed) noexcept
+{
+    if (text == nullptr || tag == nullptr)
+        return false;
+    auto isSpace = [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; };
+    while (size > 0 && isSpace (text[size - 1]))
+        --size;
+    if (size < 2 || text[size - 1] != '>')
+        return false;
+    if (text[size - 2] == '/')
+        return mayBeSelfClosed;
+
+    --size;
+    while (size > 0 && isSpace (text[size - 1]))
+        --size;
+    const size_t n = std::strlen (tag);
+    return n > 0 && size >= n + 2 && std::memcmp (text + size - n, tag, n) == 0 && text[size - n - 1] == '/'
+        && text[size - n - 2] == '<';
+}
+
 bool isSafeToParse (const char* text, size_t size) noexcept
 {
     if (text == nullptr || size == 0 || ! isValidUtf8 (text, size))

@@ -31,6 +31,13 @@ bool hasInstructionInsideElement (const char* text, size_t size) noexcept;
 // True for any "<!" other than a comment or CDATA (DOCTYPE, ENTITY, ...).
 bool hasDeclarationBlock (const char* text, size_t size) noexcept;
 
+// True when the text, trailing white space aside, ends by closing the root
+// element named tag ("</tag>"), or with "/>" when the root may be self-closed
+// (it has no children). The reader accepts an element cut off before its end,
+// so text cut short on its way (a partial paste or file) would otherwise load
+// half a state.
+bool closesRootElement (const char* text, size_t size, const char* tag, bool mayBeSelfClosed) noexcept;
+
 // Non-empty, valid UTF-8, not nested deeper than maxElementDepth, without
 // processing instructions after the first element's start and without
 // declaration blocks. Nothing this plug-in writes is refused.

@@ -161,13 +161,16 @@ void Editor::onPresetSaveFileChosen (const juce::File& chosen)
     if (! folder.isDirectory())
         folder.createDirectory();
 
+    // The chosen folder is part of the state written into the archive.
+    auto& p = *pluginProcessor;
+    const auto previousFolder = p.lastPresetFolder;
+    p.lastPresetFolder = target.entryFile.getParentDirectory().getFullPathName();
     if (! writePresetArchive (target))
     {
+        p.lastPresetFolder = previousFolder;
         showMessage (presetSaveFailedMessage);
         return;
     }
-    auto& p = *pluginProcessor;
-    p.lastPresetFolder = target.entryFile.getParentDirectory().getFullPathName();
     p.setCurrentPresetPath (target.archiveFile.getFullPathName());
 }
 
