@@ -424,6 +424,7 @@ TEST_F (PresetBrowser, ArrowsLoadTheNeighbourAndAClickLoadsTheEntryItShowed)
     // preset and loads nothing).
     touch (root.getChildFile ("p0.zip"));
     bar.nextButton.triggerClick();
+    EXPECT_TRUE (nox::test::pumpUntil ([&] { return editor->presetPaths.size() == 4; }, 10000));
     EXPECT_EQ (p.getCurrentPresetPath(), p3);
     EXPECT_EQ (editor->presetPaths[1], p1);
     // Choosing "p2" in the open menu still loads p2.
