@@ -22,7 +22,13 @@ std::unique_ptr<juce::XmlElement> parseStateText (const char* utf8, size_t size)
     // Only screened text reaches the framework's reader (see StateScreen.h).
     if (size > (size_t) std::numeric_limits<int>::max() || ! nox::statescreen::isSafeToParse (utf8, size))
         return {};
-    return juce::parseXML (juce::String::fromUTF8 (utf8, (int) size));
+    auto xml = juce::parseXML (juce::String::fromUTF8 (utf8, (int) size));
+    // The reader accepts an outer element cut off before its end; text cut
+    // short on its way would load as half a state.
+    if (xml != nullptr
+        && ! nox::statescreen::closesRootElement (utf8, size, xml->getTagName().toRawUTF8(), xml->getNumChildElements() == 0))
+        return {};
+    return xml;
 }
 
 int uiInteger (const juce::ValueTree& ui, const juce::Identifier& key)
@@ -89,10 +95,8 @@ juce::String Noxdrav2AudioProcessor::getStateAsText()
 bool Noxdrav2AudioProcessor::loadStateFromText (const juce::String& text)
 {
     const auto* utf8 = text.toRawUTF8();
-    const auto size = std::strlen (utf8);
-    if (auto xml = parseStateText (utf8, size))
-        if (nox::statescreen::closesRootElement (utf8, size, xml->getTagName().toRawUTF8(), xml->getNumChildElements() == 0))
-            return loadStateFromXml (*xml);
+    if (auto xml = parseStateText (utf8, std::strlen (utf8)))
+        return loadStateFromXml (*xml);
     return false;
 }
 

@@ -159,8 +159,12 @@ TEST (MessageWindow, LayoutFontAndHiding)
     // In front of every child but the always-on-top resize corner.
     const int index = editor->getIndexOfChildComponent (first);
     for (auto* child : editor->getChildren())
+    {
         if (child != first && ! child->isAlwaysOnTop())
+        {
             EXPECT_LT (editor->getIndexOfChildComponent (child), index);
+        }
+    }
 
     // A mouse-down anywhere hides it; it is kept until the next message.
     const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f }, {},

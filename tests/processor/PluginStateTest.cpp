@@ -454,6 +454,10 @@ TEST (PluginState, TextForm)
     const Fingerprint before (q);
     EXPECT_FALSE (q.loadStateFromText ("not xml at all"));
     EXPECT_FALSE (q.loadStateFromText (""));
+    // Text cut short anywhere (a partial paste) loads nothing, not half a state.
+    for (const double part : { 0.1, 0.5, 0.99 })
+        EXPECT_FALSE (q.loadStateFromText (text.substring (0, (int) (text.length() * part)))) << part;
+    EXPECT_FALSE (q.loadStateFromText (text.upToLastOccurrenceOf ("</", false, false)));
     EXPECT_TRUE (Fingerprint (q) == before);
 }
 
@@ -492,8 +496,10 @@ TEST (PluginState, HostileStatesLoadClampedOrAreRefused)
         { "<NOXDRAV2><MidiBc midibc=\"nan\"/><mpe1 junk=\"1\"/><mpe2/></NOXDRAV2>", true },
         { "<NOXDRAV2 mpetblstr1=\"2000000000.A\" mpetblstr2=\"-1.A\" mpetblstr3=\"4096.\"/>", true },
         { "<NOXDRAV2><seqblk3/><bc/><MidiBc/></NOXDRAV2>", true },
-        // The framework's reader takes an outer element that lacks its end.
-        { "<NOXDRAV2 blk1_seqsize=\"5\"", true },
+        // The framework's reader takes an outer element that lacks its end;
+        // such a text was cut short and is refused.
+        { "<NOXDRAV2 blk1_seqsize=\"5\"", false },
+        { "<NOXDRAV2 blk1_seqsize=\"5\"/>", true },
         { "<NOXDRAV2 blk1_seqsize=\"5\"><seqblk1>", false },
         { "<FOREIGN blk1_seqsize=\"5\"/>", false },
         { "", false },

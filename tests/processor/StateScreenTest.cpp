@@ -75,3 +75,21 @@ TEST (StateScreen, NestingDepth)
     EXPECT_FALSE (isSafeToParse (ok.data(), 0));
     EXPECT_FALSE (isSafeToParse (nullptr, 5));
 }
+
+TEST (StateScreen, TextMustCloseItsRootElement)
+{
+    struct Case { std::string text; bool selfClosedAllowed; bool complete; };
+    const Case cases[] = {
+        { "<NOXDRAV2 a=\"1\"><b/></NOXDRAV2>\r\n", false, true },
+        { "<NOXDRAV2 a=\"1\"><b/></NOXDRAV2 >  \n", false, true },
+        { "<NOXDRAV2 a=\"1\"/>\r\n", true, true },
+        { "<NOXDRAV2 a=\"1\"/>", false, false },
+        { "<NOXDRAV2 a=\"1\"><b/>", false, false },
+        { "<NOXDRAV2 a=\"1\"><b/></NOXDRAV", false, false },
+        { "<NOXDRAV2 a=", true, false },
+        { "<NOXDRAV2 a=\"1\"><b/></OTHER>", false, false },
+        { "", true, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (closesRootElement (c.text.data(), c.text.size(), "NOXDRAV2", c.selfClosedAllowed), c.complete) << c.text;
+}
