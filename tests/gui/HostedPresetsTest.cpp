@@ -73,6 +73,12 @@ bool clickOnScreen (juce::Point<int> at)
 TEST (HostedPresets, MainMenuZoomChoiceResizesTheWindowAndIsStored)
 {
     NOX_REQUIRE_DISPLAY();
+    {
+        auto settings = openSettings();
+        settings.setValue ("window_scalefactor", 1.0);
+        settings.setValue ("resize_widthmode", false);
+        ASSERT_TRUE (settings.saveIfNeeded());
+    }
     NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE);
     ASSERT_TRUE (host.isReady()) << host.describeFailure();
     ASSERT_EQ (host.getEditorScreenBounds().getWidth(), 960);
@@ -138,8 +144,11 @@ TEST (HostedPresets, APresetSavedFromTheEditorLoadsTheSamePatternAgain)
     folder.deleteRecursively();
     folder.createDirectory();
     {
+        // The button positions below are those of the editor at 960 x 605.
         auto settings = openSettings();
         settings.setValue ("presetLocation", folder.getFullPathName());
+        settings.setValue ("window_scalefactor", 1.0);
+        settings.setValue ("resize_widthmode", false);
         ASSERT_TRUE (settings.saveIfNeeded());
     }
     const auto archive = folder.getChildFile ("fromhost.zip");

@@ -22,7 +22,9 @@ juce::File freshFolder (const juce::String& name)
 juce::MemoryBlock zipOf (const juce::String& entryName, const juce::MemoryBlock& content, int level)
 {
     juce::ZipFile::Builder builder;
-    builder.addEntry (new juce::MemoryInputStream (content, true), level, entryName, juce::Time::getCurrentTime());
+    // Moved in: copying an empty block into the stream passes memcpy a null pointer.
+    juce::MemoryBlock copy (content);
+    builder.addEntry (new juce::MemoryInputStream (std::move (copy)), level, entryName, juce::Time::getCurrentTime());
     juce::MemoryBlock out;
     juce::MemoryOutputStream stream (out, false);
     builder.writeToStream (stream, nullptr);
@@ -158,8 +160,8 @@ TEST (PresetArchive, ReadsStoredAndDeflatedArchivesAndOnlyTheFirstEntry)
     ASSERT_EQ (pa::readFirstEntryText (deflated).value_or ("-"), sampleState);
 
     juce::ZipFile::Builder builder;
-    builder.addEntry (new juce::MemoryInputStream (bytesOf ("first"), true), 0, "a", juce::Time());
-    builder.addEntry (new juce::MemoryInputStream (bytesOf ("second"), true), 9, "b", juce::Time());
+    builder.addEntry (new juce::MemoryInputStream (bytesOf ("first"), true), 0, "a", juce::Time::getCurrentTime());
+    builder.addEntry (new juce::MemoryInputStream (bytesOf ("second"), true), 9, "b", juce::Time::getCurrentTime());
     const auto two = dir.getChildFile ("two.zip");
     {
         juce::FileOutputStream out (two);

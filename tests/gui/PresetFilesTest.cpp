@@ -237,7 +237,7 @@ TEST_F (PresetFiles, OnlyAnAppliedStateBecomesTheCurrentPreset)
     const auto big = folder.getChildFile ("big.zip");
     {
         juce::ZipFile::Builder builder;
-        builder.addEntry (new juce::MemoryInputStream (zeros, true), 9, "big.noxpreset", juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (zeros, true), 9, "big.noxpreset", juce::Time::getCurrentTime());
         juce::FileOutputStream out (big);
         builder.writeToStream (out, nullptr);
     }

@@ -25,12 +25,7 @@ void sortByPathIgnoringCase (juce::Array<juce::File>& files)
 }
 } // namespace
 
-NoxMainMenuHandler::NoxMainMenuHandler()
-{
-    homePageLink.setURL (juce::URL (homePageAddress));
-    manualPageLink.setURL (juce::URL (manualPageAddress));
-    contactPageLink.setURL (juce::URL (contactPageAddress));
-}
+NoxMainMenuHandler::NoxMainMenuHandler() = default;
 
 juce::File NoxMainMenuHandler::folderFromSetting (const juce::String& path)
 {

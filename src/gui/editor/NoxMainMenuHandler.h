@@ -79,7 +79,11 @@ public:
     static juce::File folderFromSetting (const juce::String& path);
 
     juce::StringArray presetPaths;
-    juce::HyperlinkButton homePageLink, manualPageLink, contactPageLink;
+    // Built with their addresses: assigning a URL later copies its empty post
+    // data through a path that passes a null pointer to memcpy.
+    juce::HyperlinkButton homePageLink { "Visit Noxwerk", juce::URL (homePageAddress) };
+    juce::HyperlinkButton manualPageLink { "Go to Manual Page", juce::URL (manualPageAddress) };
+    juce::HyperlinkButton contactPageLink { "Bug Report", juce::URL (contactPageAddress) };
     juce::String presetWildcard { "*.zip" };
     bool currentTicked = false;
     NoxEditorServices services;
