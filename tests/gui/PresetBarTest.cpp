@@ -113,6 +113,15 @@ TEST (PresetBar, InTheEditorTextsIdsTooltipsAndColours)
         EXPECT_EQ (r.button.getComponentID(), juce::String (r.id));
         EXPECT_EQ (r.button.getTooltip(), juce::String (r.tip));
         EXPECT_EQ (r.button.getConnectedEdgeFlags(), r.edges);
+        auto* look = &r.button.getLookAndFeel();
+        if (&r.button == &bar.midiThruButton)
+        {
+            EXPECT_NE (dynamic_cast<NoxCLAF_SeqDirButton*> (look), nullptr);
+        }
+        else
+        {
+            EXPECT_NE (dynamic_cast<NoxCLAF_PresetButton*> (look), nullptr);
+        }
         EXPECT_EQ (r.button.findColour (juce::TextButton::buttonOnColourId).getARGB(), 0xffccccccu);
         EXPECT_EQ (r.button.findColour (juce::TextButton::buttonColourId).getARGB(), 0xff030303u);
         EXPECT_EQ (r.button.findColour (juce::TextButton::textColourOnId).getARGB(), 0xff202020u);
@@ -206,6 +215,7 @@ TEST (PresetBar, ClicksOnARealWindow)
     EXPECT_EQ (window->overwriteButton.getBounds(), juce::Rectangle<int> (19, 53, 62, 21));
     EXPECT_EQ (window->saveAsNewButton.getBounds(), juce::Rectangle<int> (109, 53, 62, 21));
     EXPECT_EQ (window->saveAsNewButton.findColour (juce::TextButton::textColourOffId).getARGB(), 0xff132d2cu);
+    EXPECT_NE (dynamic_cast<NoxCLAF_FlatButton*> (&window->overwriteButton.getLookAndFeel()), nullptr);
     EXPECT_EQ (box->findColour (juce::BubbleComponent::outlineColourId).getARGB(), 0xffd9ccbau);
     EXPECT_EQ (box->findColour (juce::BubbleComponent::backgroundColourId).getARGB(), 0xff1d4443u);
     pumpMessages (100);

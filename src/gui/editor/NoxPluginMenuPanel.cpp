@@ -28,6 +28,7 @@ NoxOverWritePresetWndw::NoxOverWritePresetWndw (NoxPluginMenuPanel* ownerBar, co
     for (auto* button : { &overwriteButton, &saveAsNewButton })
     {
         addAndMakeVisible (*button);
+        button->setLookAndFeel (&flatLookAndFeel.get());
         button->setColour (juce::TextButton::buttonOnColourId, palette->getColour (15));
         button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xffeeeeee));
         button->setColour (juce::TextButton::textColourOffId, darkenedBy (palette->getColour (15), 1.5f));
@@ -36,6 +37,12 @@ NoxOverWritePresetWndw::NoxOverWritePresetWndw (NoxPluginMenuPanel* ownerBar, co
         button->onClick = [this, button] { onChoice (*button); };
     }
     buttonRects.resize (2);
+}
+
+NoxOverWritePresetWndw::~NoxOverWritePresetWndw()
+{
+    overwriteButton.setLookAndFeel (nullptr);
+    saveAsNewButton.setLookAndFeel (nullptr);
 }
 
 NoxOverWritePresetWndw::Layout NoxOverWritePresetWndw::computeLayout (int width, int height)
@@ -117,6 +124,7 @@ NoxPluginMenuPanel::NoxPluginMenuPanel()
 
     versionButton.setInterceptsMouseClicks (false, false);
     midiThruButton.setClickingTogglesState (true);
+    midiThruButton.setLookAndFeel (&toggleLookAndFeel.get());
     midiThruButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff202020));
 
     auto withEditor = [this] (std::function<void (Noxdrav2AudioProcessorEditor&)> action) {
@@ -151,6 +159,9 @@ NoxPluginMenuPanel::NoxPluginMenuPanel()
 NoxPluginMenuPanel::~NoxPluginMenuPanel()
 {
     presetNameValue.removeListener (this);
+    for (auto* button : { &versionButton, &menuButton, &presetButton, &previousButton, &nextButton, &saveButton,
+                          &saveAsButton, &editButtons[0], &editButtons[1], &midiThruButton })
+        button->setLookAndFeel (nullptr);
     if (overwriteCallout != nullptr)
         overwriteCallout->dismiss();
 }
@@ -159,6 +170,8 @@ void NoxPluginMenuPanel::setUpButton (juce::TextButton& button, const juce::Stri
                                       const juce::String& tooltip, int connectedEdges)
 {
     addAndMakeVisible (button);
+    if (&button.getLookAndFeel() != &buttonLookAndFeel.get())
+        button.setLookAndFeel (&buttonLookAndFeel.get());
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffcccccc));
     button.setColour (juce::TextButton::buttonColourId, palette->getColour (1));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff202020));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_FlatButtons.h"
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <array>
@@ -21,6 +23,8 @@ public:
     };
     static Layout computeLayout (int width, int height);
 
+    ~NoxOverWritePresetWndw() override;
+
     void resized() override;
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override {}
@@ -31,6 +35,7 @@ public:
 
     juce::Font getTextFont() const;
 
+    juce::SharedResourcePointer<NoxCLAF_FlatButton> flatLookAndFeel;
     juce::Rectangle<int> textRect;
     juce::Array<juce::Rectangle<int>> buttonRects;
     juce::String messageText;
@@ -78,6 +83,8 @@ public:
     juce::Point<int> getOverwriteWindowSize() const;
     void showOverwriteCallout();
 
+    juce::SharedResourcePointer<NoxCLAF_PresetButton> buttonLookAndFeel;
+    juce::SharedResourcePointer<NoxCLAF_SeqDirButton> toggleLookAndFeel;
     juce::Value presetNameValue;
     juce::TextButton versionButton, menuButton { "Menu" }, presetButton { "Preset" }, previousButton { "<" },
         nextButton { "<" }, saveButton { "Save" }, saveAsButton { "Save as" };
