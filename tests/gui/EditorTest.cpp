@@ -334,7 +334,7 @@ TEST (EditorWindow, MidiThruToggleAndEnvelopeReloadTimers)
         for (auto* u : page->unitPanels)
         {
             EXPECT_EQ (u->envelopeEditor.pointTreeLoadCount, 1);
-            EXPECT_EQ (&u->envelopeData, &p.mpeEnvParams[(size_t) unit++]);
+            EXPECT_EQ (&u->envelopeTree, &p.mpeEnvParams[(size_t) unit++].pointTree);
         }
     EXPECT_EQ (unit, 4);
 }

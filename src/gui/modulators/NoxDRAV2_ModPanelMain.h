@@ -1,27 +1,50 @@
 #pragma once
 
 #include "gui/modulators/ModTabContentPanel.h"
+#include "gui/modulators/NoxDRAV2_Mod_ModMatrixMainPanel.h"
+#include "modulation/MpeEnvParams.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <memory>
 
-// The modulator page ("MOD"): two tab pages of two units each.
-class NoxDRAV2_ModPanelMain : public juce::Component
+// The unit-pair tab strip of the modulator page; a tab change is stored in
+// "modtab" when an editor is above it, then shown by the page.
+class NoxModCustomTabbedComp : public juce::TabbedComponent
 {
 public:
-    NoxDRAV2_ModPanelMain (juce::AudioProcessorValueTreeState&, MpeEnvParams& env1, MpeEnvParams& env2,
-                           MpeEnvParams& env3, MpeEnvParams& env4, juce::String stepLfoPresetFolder,
-                           juce::String envelopePresetFolder)
-        : pallikPresetFolder (stepLfoPresetFolder), corvelPresetFolder (envelopePresetFolder)
-    {
-        tabPages[0] = std::make_unique<ModTabContentPanel> (0, env1, env2);
-        tabPages[1] = std::make_unique<ModTabContentPanel> (2, env3, env4);
-    }
+    NoxModCustomTabbedComp() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop) {}
+    void currentTabChanged (int newIndex, const juce::String&) override;
+};
 
+// The modulator page ("MOD"): units 1 and 2 or 3 and 4 on the left, chosen by
+// the pair tabs, and the modulation matrix on the right.
+class NoxDRAV2_ModPanelMain : public NoxDRAV2_GuiBase
+{
+public:
+    NoxDRAV2_ModPanelMain (juce::AudioProcessorValueTreeState& state, MpeEnvParams& env1, MpeEnvParams& env2,
+                           MpeEnvParams& env3, MpeEnvParams& env4, juce::String stepLfoPresetFolder,
+                           juce::String envelopePresetFolder);
+    ~NoxDRAV2_ModPanelMain() override;
+
+    void showCurrentTab();
+    void reloadEnvelopeEditors();
+    // The stored pair for a "modtab" value; anything but 0 or 1 shows the first pair.
+    static int pairForStoredTab (const juce::var& stored);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void layout() override;
+
+    juce::LookAndFeel* tabLook = nullptr;
+    juce::LookAndFeel* hintLook = nullptr;
+    juce::Rectangle<int> pageArea, matrixArea, hintArea;
+    NoxModCustomTabbedComp tabs;
     // Either page may be absent.
     std::array<std::unique_ptr<ModTabContentPanel>, 2> tabPages;
+    juce::Label hintLabel;
+    NoxDRAV2_Mod_ModMatrixMainPanel matrixPanel;
     juce::String pallikPresetFolder, corvelPresetFolder;
 
 private:

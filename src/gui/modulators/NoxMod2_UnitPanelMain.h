@@ -1,19 +1,62 @@
 #pragma once
 
-#include "gui/modulators/NoxMPE_EnvPointsControlField.h"
-#include "modulation/MpeEnvParams.h"
+#include "gui/modulators/NoxLFO2_Panel.h"
+#include "gui/modulators/NoxMod2_MpePanel.h"
+#include "gui/modulators/NoxMod2_PallikPanel.h"
+#include "gui/modulators/NoxMod2_ProbLfoPanel.h"
+#include "gui/modulators/NoxMod2_SahPanel.h"
 
-// One modulator unit with its engine tabs and its envelope editor.
-class NoxMod2_UnitPanelMain : public juce::Component
+// The editor of one modulator unit: its five engine pages as tabs. The tab
+// that is shown is the engine that runs: a tab click writes the unit's
+// "_activeeng" and a change of that parameter selects the tab.
+class NoxMod2_UnitPanelMain : public NoxMod2_GuiBase
 {
 public:
-    NoxMod2_UnitPanelMain (int index, MpeEnvParams& envelope) : unitIndex (index), envelopeData (envelope) {}
+    static constexpr int numEngines = 5;
 
-    juce::ValueTree getEnvelopeTree() const { return envelopeData.pointTree; }
+    class CustomTabbedComp : public juce::TabbedComponent
+    {
+    public:
+        CustomTabbedComp() : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop) {}
+        void currentTabChanged (int newIndex, const juce::String&) override;
+    };
 
-    const int unitIndex;
-    MpeEnvParams& envelopeData;
-    NoxMPE_EnvPointsControlField envelopeEditor;
+    NoxMod2_UnitPanelMain (juce::AudioProcessorValueTreeState& state, juce::ValueTree& envelopeTree, int unitIndex,
+                           juce::String pallikPresetFolder, juce::String envelopePresetFolder);
+    ~NoxMod2_UnitPanelMain() override;
+
+    void showEnginePanel (int index);
+    void refreshEnginePanel();
+    void attachDisplayValues() override;
+    void reloadEnvelopeEditor();
+    void selectTabFromActiveEngine();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void layout() override;
+
+    juce::Component* getEnginePage (int index) noexcept;
+    juce::ValueTree getEnvelopeTree() const { return envelopeTree; }
+
+    juce::LookAndFeel* tabLook = nullptr;
+    juce::LookAndFeel* labelLook = nullptr;
+    juce::LookAndFeel* knobLook = nullptr;
+    juce::Rectangle<int> labelArea, knobArea, tabArea;
+    CustomTabbedComp tabs;
+    juce::Label unitLabel;
+    juce::Slider smoothKnob;
+    NoxLFO2_Panel lfoPanel;
+    NoxMod2_ProbLfoPanel probLfoPanel;
+    NoxMod2_PallikPanel pallikPanel;
+    NoxMod2_MpePanel mpePanel;
+    NoxMod2_SahPanel sahPanel;
+    juce::DrawablePath framePath;
+    juce::Slider activeEngineSlider;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+
+    juce::ValueTree& envelopeTree;
+    // The envelope editor of the unit's envelope page.
+    NoxMPE_EnvPointsControlField& envelopeEditor;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_UnitPanelMain)

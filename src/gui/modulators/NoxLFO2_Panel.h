@@ -1,0 +1,89 @@
+#pragma once
+
+#include "gui/modulators/NoxMod2_GuiBase.h"
+#include "gui/modulators/NoxMod2_WaveDispPanels.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The set-ups the LFO, probability-LFO and sample-and-hold pages share.
+namespace NoxMod2_PanelSetup
+{
+// A number-box knob in the unit colour; the knob's name picks its value text.
+void knob (juce::Component& owner, juce::Slider& knob, juce::LookAndFeel* look, juce::Colour unit,
+           juce::Colour background);
+// A flat toggle switch in the unit colour.
+void toggle (juce::Component& owner, juce::TextButton& button, juce::LookAndFeel* look, juce::Colour unit,
+             const juce::String& text, const juce::String& tooltip);
+// A caption that lets clicks through to the panel.
+void caption (juce::Component& owner, juce::Label& label, juce::LookAndFeel* look, const juce::String& text,
+              juce::Colour background, juce::Colour textColour, juce::Justification justification);
+// The rate knob's text-value suffix for a sync switch state, then a repaint.
+void setRateSuffix (juce::Slider& rateKnob, bool synced);
+} // namespace NoxMod2_PanelSetup
+
+// Eight waveform buttons behind a hidden slider bound to the unit's wave.
+class NoxLfo2_WaveformButton : public NoxMod2_GuiBase
+{
+public:
+    static constexpr int numWaves = 8;
+
+    explicit NoxLfo2_WaveformButton (int unitIndex);
+    ~NoxLfo2_WaveformButton() override;
+
+    void attachToParameters (juce::AudioProcessorValueTreeState& state, juce::String parameterId);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override;
+    void handleAsyncUpdate() override;
+
+    juce::LookAndFeel* buttonLook = nullptr;
+    juce::OwnedArray<juce::TextButton> buttons;
+    int selectedIndex = 0;
+    juce::Slider hiddenSlider;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    const juce::StringArray waveNames { "Sin", "Tri", "ExpLog", "Up", "UpC1", "UpDown", "RectUp", "Rnd" };
+    juce::Colour backgroundColour;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxLfo2_WaveformButton)
+};
+
+// The LFO page of one unit: wave buttons, the output trace and a grid of four
+// knobs and four switches.
+class NoxLFO2_Panel : public NoxMod2_GuiBase
+{
+public:
+    explicit NoxLFO2_Panel (int unitIndex);
+    ~NoxLFO2_Panel() override;
+
+    void attachToParameters (juce::AudioProcessorValueTreeState& state, int unitIndex);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void attachDisplayValues() override;
+    void layout() override;
+
+    // Rate knob text by the sync switch.
+    void updateSyncDisplay();
+
+    juce::LookAndFeel* switchLook = nullptr;
+    juce::LookAndFeel* knobLook = nullptr;
+    juce::LookAndFeel* captionLook = nullptr;
+    const juce::StringArray captionTexts { "Rate", "Sync", "Phase", "Invert", "Offset", "Square", "Jitter", "Saturation" };
+    NoxLFO2_WaveDispPanel display;
+    juce::Slider rateKnob, phaseKnob, offsetKnob, jitterKnob;
+    juce::TextButton syncButton, invertButton, squareButton, saturationButton;
+    juce::OwnedArray<juce::Label> captions;
+    NoxLfo2_WaveformButton waveSelector;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+
+    juce::Rectangle<int> waveRow, displayArea;
+    std::array<juce::Rectangle<int>, 8> captionAreas, controlAreas;
+    juce::Colour backgroundColour;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxLFO2_Panel)
+};
