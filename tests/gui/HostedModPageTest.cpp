@@ -13,19 +13,6 @@ namespace
 {
 using nox::test::NoxhostSession;
 
-// The tab button named `name` anywhere below `root`.
-juce::TabBarButton* findTab (juce::Component& root, const juce::String& name)
-{
-    if (auto* bar = dynamic_cast<juce::TabbedButtonBar*> (&root))
-        for (int i = 0; i < bar->getNumTabs(); ++i)
-            if (bar->getTabNames()[i] == name)
-                return bar->getTabButton (i);
-    for (auto* child : root.getChildren())
-        if (auto* found = findTab (*child, name))
-            return found;
-    return nullptr;
-}
-
 // The plug-in's own state XML inside a state file our host writes.
 std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::File& hostStateFile)
 {
@@ -38,6 +25,25 @@ std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::File& hostStateFile
     if (component == nullptr || ! blob.fromBase64Encoding (component->getAllSubText()))
         return nullptr;
     return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+
+// The open popup menu windows, in the order they were opened.
+std::vector<juce::Component*> menuWindows (const juce::Component& except)
+{
+    std::vector<juce::Component*> found;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != &except && c->isVisible() && c->isShowing()
+                                                && dynamic_cast<juce::TooltipWindow*> (c) == nullptr)
+            found.push_back (c);
+    return found;
+}
+
+// The centre of item `index` of `count` items of a menu window, relative to the editor.
+juce::Point<int> itemCentre (const juce::Component& window, int index, int count, const juce::Component& editor)
+{
+    const auto b = window.getScreenBounds() - editor.getScreenPosition();
+    return { b.getCentreX(), b.getY() + (int) ((index + 0.5) * b.getHeight() / count) };
 }
 
 struct Event
@@ -66,9 +72,12 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     NOX_REQUIRE_DISPLAY();
     constexpr int emissionInterval = 135;
 
-    // Unit 1 starts on its sample-and-hold page; the click brings back the LFO.
+    // Unit 1 starts on its sample-and-hold page (the click brings back the
+    // LFO) and row 1 at full depth (its centre modulates nothing).
     const int activeEngine = ParameterTable::modUnitBase (0);
-    NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE, { "--set", juce::String (activeEngine) + "=4" });
+    const int rowOneDepth = ParameterTable::matrixRowBase (0) + 2;
+    NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE,
+                         { "--set", juce::String (activeEngine) + "=4", "--set", juce::String (rowOneDepth) + "=1" });
     ASSERT_TRUE (host.isReady()) << host.describeFailure();
     const auto screen = host.getEditorScreenBounds();
 
@@ -77,7 +86,7 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     nox::test::useDefaultWindowSettings (local);
     auto editor = nox::test::openEditor (local);
     editor->setSize (screen.getWidth(), screen.getHeight());
-    auto* modTab = findTab (*editor, "MOD");
+    auto* modTab = nox::test::findTab (*editor, "MOD");
     if (modTab == nullptr)
     {
         host.quit();
@@ -85,8 +94,12 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     }
     const auto at = [&] (juce::Component& c) { return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()); };
     const auto modTabAt = at (*modTab);
-    modTab->triggerClick();
-    nox::test::pumpMessages (50);
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    nox::test::pumpMessages (100);
+    nox::test::PeerMouse mouse { *editor };
+    mouse.click (*modTab);
     auto& page = editor->getMainPanel()->modPage;
     auto& row = *page.matrixPanel.viewPanel.rows[0];
     auto& unit1 = *page.tabPages[0]->unitPanels[0];
@@ -95,35 +108,70 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     auto* lfoTab = unit1.tabs.getTabbedButtonBar().getTabButton (0);
     ASSERT_NE (lfoTab, nullptr);
     const auto lfoTabAt = at (*lfoTab);
+
+    // The menu items' places: open the same popups here and measure them.
+    mouse.click (row.sourceBox);
+    ASSERT_TRUE (nox::test::pumpUntil ([&] { return menuWindows (*editor).size() == 1; }, 10000));
+    const auto mod1At = itemCentre (*menuWindows (*editor)[0], 1, 5, *editor);
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (nox::test::pumpUntil ([&] { return menuWindows (*editor).empty(); }, 10000));
+
+    mouse.click (row.targetBox);
+    ASSERT_TRUE (nox::test::pumpUntil ([&] { return menuWindows (*editor).size() == 1; }, 10000));
+    auto* top = menuWindows (*editor)[0];
+    const auto midiAt = itemCentre (*top, 3, 5, *editor);
+    nox::test::PeerMouse menuMouse { *top };
+    const auto midiInTop = top->getLocalPoint (editor.get(), midiAt);
+    // Hover until the menu's pointer timer opens the sub-menu.
+    int nudge = 0;
+    ASSERT_TRUE (nox::test::pumpUntil (
+        [&] {
+            menuMouse.move (*top, midiInTop + juce::Point<int> ((nudge++ % 2), 0));
+            return menuWindows (*editor).size() == 2;
+        },
+        10000));
+    const auto pitchBendAt = itemCentre (*menuWindows (*editor)[1], 0, 2, *editor);
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (nox::test::pumpUntil ([&] { return menuWindows (*editor).empty(); }, 10000));
+    editor->removeFromDesktop();
     editor.reset();
 
-    ASSERT_TRUE (host.click (modTabAt.x, modTabAt.y));
-    ASSERT_TRUE (host.waitIdle());
-    ASSERT_TRUE (host.click (lfoTabAt.x, lfoTabAt.y));
-    ASSERT_TRUE (host.waitIdle());
-
-    // Source: the popup opens on "----"; the second item is "Mod1".
-    ASSERT_TRUE (host.click (sourceAt.x, sourceAt.y));
-    ASSERT_TRUE (host.waitIdle());
-    for (auto* k : { "Down", "Down", "Return" })
-        ASSERT_TRUE (host.key (k));
-    ASSERT_TRUE (host.waitIdle());
-
-    // Target: "----", "SEQ Block", "SEQ Global", "Midi", into it: "PitchBend".
-    ASSERT_TRUE (host.click (targetAt.x, targetAt.y));
-    ASSERT_TRUE (host.waitIdle());
-    for (auto* k : { "Down", "Down", "Down", "Down", "Right", "Return" })
-    {
-        ASSERT_TRUE (host.key (k));
-        ASSERT_TRUE (host.waitIdle());
-    }
-
-    // Let the host play on for a while after the routing is in place.
     const auto playedSoFar = [&host] {
         const auto reply = host.command ("position");
         return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
                                              : (juce::int64) -1;
     };
+    ASSERT_TRUE (host.click (modTabAt.x, modTabAt.y));
+    ASSERT_TRUE (host.waitIdle());
+    ASSERT_TRUE (host.click (lfoTabAt.x, lfoTabAt.y));
+    ASSERT_TRUE (host.waitIdle());
+
+    // A menu takes no choice in its first quarter second and opens a sub-menu
+    // only once its pointer timer has seen the hover: after opening a menu and
+    // after hovering, the host plays on for a good half second (measured by
+    // what it played, not by the clock).
+    const auto letHostPlay = [&] {
+        const auto from = playedSoFar();
+        for (const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+             juce::Time::getMillisecondCounter() < deadline && playedSoFar() < from + 24000;)
+            nox::test::pumpMessages (10);
+    };
+    ASSERT_TRUE (host.click (sourceAt.x, sourceAt.y));
+    ASSERT_TRUE (host.waitIdle());
+    letHostPlay();
+    ASSERT_TRUE (host.click (mod1At.x, mod1At.y));
+    ASSERT_TRUE (host.waitIdle());
+
+    ASSERT_TRUE (host.click (targetAt.x, targetAt.y));
+    ASSERT_TRUE (host.waitIdle());
+    letHostPlay();
+    ASSERT_TRUE (host.click (midiAt.x, midiAt.y));
+    ASSERT_TRUE (host.waitIdle());
+    letHostPlay();
+    ASSERT_TRUE (host.click (pitchBendAt.x, pitchBendAt.y));
+    ASSERT_TRUE (host.waitIdle());
+
+    // Let the host play on for a while after the routing is in place.
     const auto start = playedSoFar();
     ASSERT_GE (start, 0);
     for (const auto deadline = juce::Time::getMillisecondCounter() + 60000;
@@ -144,8 +192,10 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
         if ((e.status & 0xf0) == 0xe0)
             bends.push_back (e);
     ASSERT_GT (bends.size(), 20u) << "no pitch bend in what the host played";
+    // The grid starts where the routing came in (at a block start).
     for (const auto& e : bends)
-        EXPECT_EQ (e.sample % emissionInterval, 0) << "pitch bend off the grid at " << e.sample;
+        EXPECT_EQ ((e.sample - bends.front().sample) % emissionInterval, 0) << "pitch bend off the grid at " << e.sample;
+    EXPECT_EQ (bends.front().sample % 512, 0);
     // The LFO moves the bend: more than two different values.
     std::set<int> values;
     for (const auto& e : bends)

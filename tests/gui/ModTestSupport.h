@@ -47,8 +47,22 @@ struct PeerMouse
     void click (juce::Component& c) const { click (c, c.getLocalBounds().getCentre()); }
 };
 
-// The editor on the desktop at 960 x 605 with the modulator page shown over
-// its main area (placed there when the main panel does not hold it yet).
+// The tab button named `name` anywhere below `root`.
+inline juce::TabBarButton* findTab (juce::Component& root, const juce::String& name)
+{
+    if (auto* bar = dynamic_cast<juce::TabbedButtonBar*> (&root))
+        for (int i = 0; i < bar->getNumTabs(); ++i)
+            if (bar->getTabNames()[i] == name)
+                return bar->getTabButton (i);
+    for (auto* child : root.getChildren())
+        if (auto* found = findTab (*child, name))
+            return found;
+    return nullptr;
+}
+
+// The editor on the desktop at 960 x 605 showing the modulator page: its
+// "MOD" tab clicked, or, while the main panel has no such tab, the page
+// placed over the main area.
 struct ModPageWindow
 {
     explicit ModPageWindow (Noxdrav2AudioProcessor& processor) : p (processor)
@@ -56,17 +70,19 @@ struct ModPageWindow
         useDefaultWindowSettings (p);
         editor = openEditor (p);
         auto* main = editor->getMainPanel();
-        if (page().getParentComponent() == nullptr)
+        auto* modTab = findTab (*editor, "MOD");
+        if (modTab == nullptr && page().getParentComponent() == nullptr)
         {
             main->addAndMakeVisible (page());
             page().setBounds (main->getLocalBounds());
         }
-        page().setVisible (true);
-        page().toFront (false);
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
         pumpMessages (100);
+        if (modTab != nullptr)
+            mouse().click (*modTab);
+        pumpMessages (50);
     }
 
     ~ModPageWindow()

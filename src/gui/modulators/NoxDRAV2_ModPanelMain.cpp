@@ -136,9 +136,13 @@ int NoxDRAV2_ModPanelMain::pairForStoredTab (const juce::var& stored)
 void NoxDRAV2_ModPanelMain::showCurrentTab()
 {
     const int a = tabs.getCurrentTabIndex();
+    // The hidden pair is also disabled, so its live displays stop drawing.
     for (int i = 0; i < 2; ++i)
         if (tabPages[(size_t) i] != nullptr)
+        {
             tabPages[(size_t) i]->setVisible (i == a);
+            tabPages[(size_t) i]->setEnabled (i == a);
+        }
     if (a >= 0 && a < 2 && tabPages[(size_t) a] != nullptr)
         tabPages[(size_t) a]->attachDisplayValues();
 }
