@@ -162,14 +162,41 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     ASSERT_TRUE (host.click (mod1At.x, mod1At.y));
     ASSERT_TRUE (host.waitIdle());
 
-    ASSERT_TRUE (host.click (targetAt.x, targetAt.y));
-    ASSERT_TRUE (host.waitIdle());
-    letHostPlay();
-    ASSERT_TRUE (host.click (midiAt.x, midiAt.y));
-    ASSERT_TRUE (host.waitIdle());
-    letHostPlay();
-    ASSERT_TRUE (host.click (pitchBendAt.x, pitchBendAt.y));
-    ASSERT_TRUE (host.waitIdle());
+    // The state the host holds now, as the plug-in wrote it.
+    const auto stateNow = [&host] {
+        const auto file = host.getControlFolder().getSiblingFile ("now.state");
+        file.deleteFile();
+        return host.saveState (file) ? pluginStateIn (file) : nullptr;
+    };
+    const auto chosenTarget = [&] {
+        const auto s = stateNow();
+        return s != nullptr ? s->getDoubleAttribute ("modmx1_trg", -1.0) : -1.0;
+    };
+    // A sub-menu opens only once the menu's pointer timer has seen the hover;
+    // on a busy machine that can miss a turn, so the choice is tried again
+    // until the state holds it.
+    for (int attempt = 0; attempt < 4 && chosenTarget() != 102.0; ++attempt)
+    {
+        if (attempt > 0)
+        {
+            ASSERT_TRUE (host.key ("Escape"));
+            ASSERT_TRUE (host.waitIdle());
+            letHostPlay();
+        }
+        ASSERT_TRUE (host.click (targetAt.x, targetAt.y));
+        ASSERT_TRUE (host.waitIdle());
+        letHostPlay();
+        ASSERT_TRUE (host.click (midiAt.x, midiAt.y));
+        ASSERT_TRUE (host.waitIdle());
+        letHostPlay();
+        ASSERT_TRUE (host.click (midiAt.x + 1, midiAt.y));
+        ASSERT_TRUE (host.waitIdle());
+        letHostPlay();
+        ASSERT_TRUE (host.click (pitchBendAt.x, pitchBendAt.y));
+        ASSERT_TRUE (host.waitIdle());
+        letHostPlay();
+    }
+    ASSERT_EQ (chosenTarget(), 102.0);
 
     // Let the host play on for a while after the routing is in place.
     const auto start = playedSoFar();
