@@ -2,6 +2,7 @@
 
 #include "gui/modulators/ModTabContentPanel.h"
 #include "gui/modulators/NoxDRAV2_Mod_ModMatrixMainPanel.h"
+#include "gui/toolkit/NoxCLAF_TabbedComp.h"
 #include "modulation/MpeEnvParams.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -37,7 +38,8 @@ public:
     void resized() override;
     void layout() override;
 
-    juce::LookAndFeel* tabLook = nullptr;
+    juce::SharedResourcePointer<NoxCLAF_TabbedComp> tabLookHolder;
+    juce::LookAndFeel* tabLook = &tabLookHolder.get();
     juce::LookAndFeel* hintLook = nullptr;
     juce::Rectangle<int> pageArea, matrixArea, hintArea;
     NoxModCustomTabbedComp tabs;

@@ -2,6 +2,7 @@
 
 #include "gui/modulators/NoxMod2_GuiBase.h"
 #include "gui/modulators/NoxMod2_WaveDispPanels.h"
+#include "gui/toolkit/NoxCLAF_FlatButtons.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -68,7 +69,8 @@ public:
     // Rate knob text by the sync switch.
     void updateSyncDisplay();
 
-    juce::LookAndFeel* switchLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_FlatButton> switchLookHolder;
+    juce::LookAndFeel* switchLook = &switchLookHolder.get();
     juce::LookAndFeel* knobLook = nullptr;
     juce::LookAndFeel* captionLook = nullptr;
     const juce::StringArray captionTexts { "Rate", "Sync", "Phase", "Invert", "Offset", "Square", "Jitter", "Saturation" };

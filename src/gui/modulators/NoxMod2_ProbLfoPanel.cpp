@@ -4,64 +4,6 @@
 #include <iomanip>
 #include <sstream>
 
-struct NoxMod2_ProbLfoPanel::RangeBinding : private juce::Slider::Listener
-{
-    RangeBinding (juce::RangedAudioParameter& minParam, juce::RangedAudioParameter& maxParam, juce::Slider& s)
-        : slider (s),
-          minAttachment (minParam, [this] (float v) { setThumb (true, v); }),
-          maxAttachment (maxParam, [this] (float v) { setThumb (false, v); })
-    {
-        slider.addListener (this);
-        minAttachment.sendInitialUpdate();
-        maxAttachment.sendInitialUpdate();
-    }
-
-    ~RangeBinding() override { slider.removeListener (this); }
-
-    void setThumb (bool isMin, float v)
-    {
-        const juce::ScopedValueSetter<bool> guard (updating, true);
-        if (isMin)
-            slider.setMinValue (v, juce::sendNotificationSync);
-        else
-            slider.setMaxValue (v, juce::sendNotificationSync);
-    }
-
-    void sliderValueChanged (juce::Slider*) override
-    {
-        if (updating)
-            return;
-        if (dragging)
-        {
-            minAttachment.setValueAsPartOfGesture ((float) slider.getMinValue());
-            maxAttachment.setValueAsPartOfGesture ((float) slider.getMaxValue());
-        }
-        else
-        {
-            minAttachment.setValueAsCompleteGesture ((float) slider.getMinValue());
-            maxAttachment.setValueAsCompleteGesture ((float) slider.getMaxValue());
-        }
-    }
-
-    void sliderDragStarted (juce::Slider*) override
-    {
-        dragging = true;
-        minAttachment.beginGesture();
-        maxAttachment.beginGesture();
-    }
-
-    void sliderDragEnded (juce::Slider*) override
-    {
-        dragging = false;
-        minAttachment.endGesture();
-        maxAttachment.endGesture();
-    }
-
-    juce::Slider& slider;
-    juce::ParameterAttachment minAttachment, maxAttachment;
-    bool updating = false, dragging = false;
-};
-
 //==============================================================================
 NoxProbLFO_WaveProbSliderPanel::NoxProbLFO_WaveProbSliderPanel (int unit)
 {
@@ -314,15 +256,6 @@ NoxMod2_ProbLfoPanel::~NoxMod2_ProbLfoPanel()
     phaseKnob.setLookAndFeel (nullptr);
 }
 
-void NoxMod2_ProbLfoPanel::bindRange (juce::AudioProcessorValueTreeState& state, const juce::String& minId,
-                                      const juce::String& maxId, juce::Slider& slider)
-{
-    auto* minParam = state.getParameter (minId);
-    auto* maxParam = state.getParameter (maxId);
-    if (minParam != nullptr && maxParam != nullptr)
-        rangeAttachments.add (new RangeBinding (*minParam, *maxParam, slider));
-}
-
 void NoxMod2_ProbLfoPanel::attachToParameters (juce::AudioProcessorValueTreeState& state, int unit)
 {
     using SA = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -336,10 +269,10 @@ void NoxMod2_ProbLfoPanel::attachToParameters (juce::AudioProcessorValueTreeStat
     syncButton.setComponentID (stem + "_plfo_sync");
     buttonAttachments.add (new BA (state, stem + "_plfo_raterngonoff", ratePower));
     ratePower.setComponentID (stem + "_plfo_raterngonoff");
-    bindRange (state, stem + "_plfo_raterngmin", stem + "_plfo_raterngmax", rateRange);
+    rangeAttachments.add (new TwoValueSliderAttachment (state, stem + "_plfo_raterngmin", stem + "_plfo_raterngmax", rateRange));
     buttonAttachments.add (new BA (state, stem + "_plfo_phrngonoff", phasePower));
     phasePower.setComponentID (stem + "_plfo_phrngonoff");
-    bindRange (state, stem + "_plfo_phrngmin", stem + "_plfo_phrngmax", phaseRange);
+    rangeAttachments.add (new TwoValueSliderAttachment (state, stem + "_plfo_phrngmin", stem + "_plfo_phrngmax", phaseRange));
     buttonAttachments.add (new BA (state, stem + "_plfo_phinv", invertButton));
     buttonAttachments.add (new BA (state, stem + "_plfo_sat", saturationButton));
     buttonAttachments.add (new BA (state, stem + "_plfo_squ", squareButton));

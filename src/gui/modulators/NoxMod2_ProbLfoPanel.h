@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gui/modulators/NoxLFO2_Panel.h"
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
+#include "gui/toolkit/TwoValueSliderAttachment.h"
 
 // The eight wave weights of the probability LFO as vertical bars. The bars
 // take no clicks themselves: the panel hands each pointer event to the bar
@@ -68,9 +70,11 @@ public:
     static juce::String phaseRangeText (double value);
 
     juce::LookAndFeel* labelLook = nullptr;
-    juce::LookAndFeel* switchLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_FlatButton> switchLookHolder;
+    juce::LookAndFeel* switchLook = &switchLookHolder.get();
     juce::LookAndFeel* knobLook = nullptr;
-    juce::LookAndFeel* powerLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_PowerButton> powerLookHolder;
+    juce::LookAndFeel* powerLook = &powerLookHolder.get();
     juce::Slider rateRange, phaseRange;
     juce::TextButton ratePower, phasePower;
     juce::OwnedArray<juce::Label> captions;
@@ -81,9 +85,7 @@ public:
     NoxProbLFO_WaveDispPanel display;
     std::unique_ptr<NoxProbLFO_WaveProbSliderPanel> weightPanel;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
-    // Keeps a two-value slider's thumbs and the two range parameters equal.
-    struct RangeBinding;
-    juce::OwnedArray<RangeBinding> rangeAttachments;
+    juce::OwnedArray<TwoValueSliderAttachment> rangeAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
 
     juce::Rectangle<int> weightArea, displayArea;
@@ -91,8 +93,6 @@ public:
     std::array<juce::Rectangle<int>, 6> captionAreas, controlAreas;
 
 private:
-    void bindRange (juce::AudioProcessorValueTreeState& state, const juce::String& minId, const juce::String& maxId,
-                    juce::Slider& slider);
     juce::Rectangle<int> laidOutSize;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_ProbLfoPanel)

@@ -20,7 +20,8 @@ public:
     // which 0: the source rate, 1: the sampling rate.
     void updateSyncDisplay (int which);
 
-    juce::LookAndFeel* switchLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_FlatButton> switchLookHolder;
+    juce::LookAndFeel* switchLook = &switchLookHolder.get();
     juce::LookAndFeel* knobLook = nullptr;
     juce::LookAndFeel* captionLook = nullptr;
     juce::LookAndFeel* menuLook = nullptr;

@@ -5,6 +5,7 @@
 #include "gui/modulators/NoxMod2_PallikPanel.h"
 #include "gui/modulators/NoxMod2_ProbLfoPanel.h"
 #include "gui/modulators/NoxMod2_SahPanel.h"
+#include "gui/toolkit/NoxCLAF_TabbedComp.h"
 
 // The editor of one modulator unit: its five engine pages as tabs. The tab
 // that is shown is the engine that runs: a tab click writes the unit's
@@ -38,7 +39,8 @@ public:
     juce::Component* getEnginePage (int index) noexcept;
     juce::ValueTree getEnvelopeTree() const { return envelopeTree; }
 
-    juce::LookAndFeel* tabLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_TabbedComp> tabLookHolder;
+    juce::LookAndFeel* tabLook = &tabLookHolder.get();
     juce::LookAndFeel* labelLook = nullptr;
     juce::LookAndFeel* knobLook = nullptr;
     juce::Rectangle<int> labelArea, knobArea, tabArea;
