@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/modulators/ModTabContentPanel.h"
 #include "gui/modulators/NoxDRAV2_Mod_ModMatrixMainPanel.h"
 #include "gui/toolkit/NoxCLAF_TabbedComp.h"
@@ -40,7 +41,8 @@ public:
 
     juce::SharedResourcePointer<NoxCLAF_TabbedComp> tabLookHolder;
     juce::LookAndFeel* tabLook = &tabLookHolder.get();
-    juce::LookAndFeel* hintLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_DescriptLabel> hintLookHolder;
+    juce::LookAndFeel* hintLook = &hintLookHolder.get();
     juce::Rectangle<int> pageArea, matrixArea, hintArea;
     NoxModCustomTabbedComp tabs;
     // Either page may be absent.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_Menus.h"
+#include "gui/toolkit/NoxCLAF_ModKnob.h"
+#include "gui/toolkit/NoxCLAF_NumberBoxes.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -32,9 +35,12 @@ public:
     void resized() override;
     void layout() override;
 
-    juce::LookAndFeel* minRangeLook = nullptr;
-    juce::LookAndFeel* menuLook = nullptr;
-    juce::LookAndFeel* depthLook = nullptr;
+    juce::SharedResourcePointer<NoxCLAF_MinRngSlider> minRangeLookHolder;
+    juce::LookAndFeel* minRangeLook = &minRangeLookHolder.get();
+    juce::SharedResourcePointer<NoxCLAF_FlatMenu> menuLookHolder;
+    juce::LookAndFeel* menuLook = &menuLookHolder.get();
+    juce::SharedResourcePointer<NoxCLAF_ModKnob> depthLookHolder;
+    juce::LookAndFeel* depthLook = &depthLookHolder.get();
     juce::Rectangle<int> rowArea;
     juce::Rectangle<float> rowAreaF;
     juce::Rectangle<int> leftColumn, rightColumn, middleColumn, sourceCaption, targetCaption, sourceArea, targetArea,

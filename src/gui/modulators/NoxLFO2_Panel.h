@@ -1,5 +1,8 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_Labels.h"
+#include "gui/toolkit/NoxMod2_CLAF_ModeButtons.h"
+#include "gui/toolkit/NoxMod2_CLAF_NumberBoxes.h"
 #include "gui/modulators/NoxMod2_GuiBase.h"
 #include "gui/modulators/NoxMod2_WaveDispPanels.h"
 #include "gui/toolkit/NoxCLAF_FlatButtons.h"
@@ -39,7 +42,8 @@ public:
     void sliderValueChanged (juce::Slider*) override;
     void handleAsyncUpdate() override;
 
-    juce::LookAndFeel* buttonLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_LfoButton> buttonLookHolder;
+    juce::LookAndFeel* buttonLook = &buttonLookHolder.get();
     juce::OwnedArray<juce::TextButton> buttons;
     int selectedIndex = 0;
     juce::Slider hiddenSlider;
@@ -71,8 +75,10 @@ public:
 
     juce::SharedResourcePointer<NoxMod2_CLAF_FlatButton> switchLookHolder;
     juce::LookAndFeel* switchLook = &switchLookHolder.get();
-    juce::LookAndFeel* knobLook = nullptr;
-    juce::LookAndFeel* captionLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_NumbBoxSlider> knobLookHolder;
+    juce::LookAndFeel* knobLook = &knobLookHolder.get();
+    juce::SharedResourcePointer<NoxMod2_CLAF_ParamLabel> captionLookHolder;
+    juce::LookAndFeel* captionLook = &captionLookHolder.get();
     const juce::StringArray captionTexts { "Rate", "Sync", "Phase", "Invert", "Offset", "Square", "Jitter", "Saturation" };
     NoxLFO2_WaveDispPanel display;
     juce::Slider rateKnob, phaseKnob, offsetKnob, jitterKnob;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_BarSliders.h"
 #include "gui/modulators/NoxLFO2_Panel.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/TwoValueSliderAttachment.h"
@@ -26,8 +27,10 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override {}
 
-    juce::LookAndFeel* sliderLook = nullptr;
-    juce::LookAndFeel* labelLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_ProbLFO_ProbSlider> sliderLookHolder;
+    juce::LookAndFeel* sliderLook = &sliderLookHolder.get();
+    juce::SharedResourcePointer<NoxMod2_CLAF_WaveformLabel> labelLookHolder;
+    juce::LookAndFeel* labelLook = &labelLookHolder.get();
     juce::OwnedArray<juce::Slider> sliders;
     std::array<juce::Rectangle<int>, numWaves> sliderAreas, labelAreas;
     juce::OwnedArray<juce::Label> labels;
@@ -69,10 +72,12 @@ public:
     static juce::String rateRangeText (double value, bool synced, const NoxMod2_GuiBase& names);
     static juce::String phaseRangeText (double value);
 
-    juce::LookAndFeel* labelLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_ParamLabel> labelLookHolder;
+    juce::LookAndFeel* labelLook = &labelLookHolder.get();
     juce::SharedResourcePointer<NoxMod2_CLAF_FlatButton> switchLookHolder;
     juce::LookAndFeel* switchLook = &switchLookHolder.get();
-    juce::LookAndFeel* knobLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_NumbBoxSlider> knobLookHolder;
+    juce::LookAndFeel* knobLook = &knobLookHolder.get();
     juce::SharedResourcePointer<NoxMod2_CLAF_PowerButton> powerLookHolder;
     juce::LookAndFeel* powerLook = &powerLookHolder.get();
     juce::Slider rateRange, phaseRange;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/modulators/NoxLFO2_Panel.h"
 
 // The sample-and-hold page of one unit: the source oscillator (wave, phase,
@@ -22,10 +23,14 @@ public:
 
     juce::SharedResourcePointer<NoxMod2_CLAF_FlatButton> switchLookHolder;
     juce::LookAndFeel* switchLook = &switchLookHolder.get();
-    juce::LookAndFeel* knobLook = nullptr;
-    juce::LookAndFeel* captionLook = nullptr;
-    juce::LookAndFeel* menuLook = nullptr;
-    juce::LookAndFeel* sectionLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_NumbBoxSlider> knobLookHolder;
+    juce::LookAndFeel* knobLook = &knobLookHolder.get();
+    juce::SharedResourcePointer<NoxMod2_CLAF_ParamLabel> captionLookHolder;
+    juce::LookAndFeel* captionLook = &captionLookHolder.get();
+    juce::SharedResourcePointer<NoxMod2_CLAF_FlatMenu> menuLookHolder;
+    juce::LookAndFeel* menuLook = &menuLookHolder.get();
+    juce::SharedResourcePointer<NoxMod2_CLAF_SectionLabel> sectionLookHolder;
+    juce::LookAndFeel* sectionLook = &sectionLookHolder.get();
     const juce::StringArray captionTexts { "Waveform", "Phase", "Rate", "Sync", "Sampling Rate", "Sync" };
     NoxSah_WaveDispPanel display;
     juce::Slider sourcePhaseKnob, sourceRateKnob, samplingRateKnob;

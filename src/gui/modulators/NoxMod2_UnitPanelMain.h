@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_NumberBoxes.h"
 #include "gui/modulators/NoxLFO2_Panel.h"
 #include "gui/modulators/NoxMod2_MpePanel.h"
 #include "gui/modulators/NoxMod2_PallikPanel.h"
@@ -41,8 +42,10 @@ public:
 
     juce::SharedResourcePointer<NoxMod2_CLAF_TabbedComp> tabLookHolder;
     juce::LookAndFeel* tabLook = &tabLookHolder.get();
-    juce::LookAndFeel* labelLook = nullptr;
-    juce::LookAndFeel* knobLook = nullptr;
+    juce::SharedResourcePointer<NoxMod2_CLAF_UnitLabel> labelLookHolder;
+    juce::LookAndFeel* labelLook = &labelLookHolder.get();
+    juce::SharedResourcePointer<NoxMod2_CLAF_SmthSlider> knobLookHolder;
+    juce::LookAndFeel* knobLook = &knobLookHolder.get();
     juce::Rectangle<int> labelArea, knobArea, tabArea;
     CustomTabbedComp tabs;
     juce::Label unitLabel;
