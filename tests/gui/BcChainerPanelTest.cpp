@@ -192,9 +192,14 @@ TEST (BcChainerPanel, DragPaintsTheCellsUnderThePointerInOneUndoStep)
 
     // A stored 10 shows as the top row.
     p.setParameterByIndex (blkIndex (5), 10.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return w.panel->grid->cellArea.cells[4].getValue() == 10.0; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return w.panel->grid->cellArea.cells[4].getValue() == 9.0; }, 10000));
     EXPECT_EQ (w.panel->grid->cellArea.cells[4].getShownRow(), 9);
+    EXPECT_EQ (NoxCLAF_GridSlider::selectedRowFor (w.panel->grid->cellArea.cells[4].getValue()), 0);
     EXPECT_EQ (w.panel->grid->cellArea.cells[0].getShownRow(), 0);
+    EXPECT_EQ (w.param (blkIndex (5)), 10.0f);
+    // Editing that cell's top row stores the rest row, never 10.
+    w.click (w.cellPoint (4, 9));
+    EXPECT_EQ (w.param (blkIndex (5)), 9.0f);
 }
 
 TEST (BcChainerPanel, CellsPastTheLengthIgnoreClicksAndDoubleClickRestoresTheDefault)

@@ -27,6 +27,12 @@ int NoxGridPanelComp::GridSlider::getShownRow() const
     return juce::jlimit (0, 9, juce::roundToInt (getValue()));
 }
 
+void NoxGridPanelComp::GridSlider::valueChanged()
+{
+    if (getValue() > 9.0)
+        setValue (9.0, juce::dontSendNotification);
+}
+
 //==============================================================================
 NoxGridPanelComp::NoxGridPanelComp()
 {
@@ -35,6 +41,7 @@ NoxGridPanelComp::NoxGridPanelComp()
 
     for (auto& cell : cells)
     {
+        cell.setLookAndFeel (&gridLook.get());
         cell.setSliderStyle (juce::Slider::LinearBarVertical);
         cell.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
         cell.setRange (0.0, 9.9, 1.0);
@@ -50,6 +57,8 @@ NoxGridPanelComp::NoxGridPanelComp()
 NoxGridPanelComp::~NoxGridPanelComp()
 {
     attachments.clear();
+    for (auto& cell : cells)
+        cell.setLookAndFeel (nullptr);
 }
 
 void NoxGridPanelComp::paint (juce::Graphics& g)
@@ -95,8 +104,11 @@ void NoxGridPanelComp::attachToParameters (juce::AudioProcessorValueTreeState& s
     parameterState = &state;
     attachments.clear();
     for (int k = 0; k < numCells; ++k)
-        attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-            state, "bc_stpblk" + juce::String (k + 1), cells[(size_t) k]));
+    {
+        const auto id = "bc_stpblk" + juce::String (k + 1);
+        cellParameters[(size_t) k] = state.getParameter (id);
+        attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, cells[(size_t) k]));
+    }
 }
 
 void NoxGridPanelComp::setStepCount (int count)
@@ -149,6 +161,14 @@ void NoxGridPanelComp::routeMouseToCell (const juce::MouseEvent& e)
         cell.startedDragging();
         cell.setValue (value, juce::sendNotificationSync);
         cell.stoppedDragging();
+    }
+    else if (auto* param = cellParameters[(size_t) k]; param != nullptr && param->convertFrom0to1 (param->getValue()) != (float) value)
+    {
+        // The cell shows a host value above the rest row as the top row; an
+        // edit of that row stores the row.
+        param->beginChangeGesture();
+        param->setValueNotifyingHost (param->convertTo0to1 ((float) value));
+        param->endChangeGesture();
     }
 }
 
@@ -227,6 +247,7 @@ NoxDRAV2_BcGridSeqPanel::NoxDRAV2_BcGridSeqPanel()
     {
         auto& label = stepLabels[(size_t) k];
         label.setText (juce::String (k + 1), juce::dontSendNotification);
+        label.setLookAndFeel (&labelLook.get());
         label.setEditable (false, false, false);
         label.setJustificationType (juce::Justification::centred);
         label.setColour (juce::Label::backgroundColourId, juce::Colour (labelColour));
@@ -237,6 +258,7 @@ NoxDRAV2_BcGridSeqPanel::NoxDRAV2_BcGridSeqPanel()
     for (auto& box : snapSelectors)
     {
         box.setName ("Step Snap");
+        box.setLookAndFeel (&snapMenuLook.get());
         box.setTooltip ("Step Snapshot :  sets the snapshot of seq block, if '-' is selected, current active snapshot will be triggered");
         box.setEditableText (false);
         box.setJustificationType (juce::Justification::centred);
@@ -265,6 +287,10 @@ NoxDRAV2_BcGridSeqPanel::~NoxDRAV2_BcGridSeqPanel()
     playPosition.removeListener (this);
     snapAttachments.clear();
     masterReference.clear();
+    for (auto& label : stepLabels)
+        label.setLookAndFeel (nullptr);
+    for (auto& box : snapSelectors)
+        box.setLookAndFeel (nullptr);
 }
 
 void NoxDRAV2_BcGridSeqPanel::paint (juce::Graphics& g)

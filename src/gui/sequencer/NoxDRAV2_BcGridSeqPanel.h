@@ -1,5 +1,8 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_BarSliders.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
+#include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,6 +28,11 @@ public:
         // The row the cell shows for its value: 0 at the bottom, 9 at the top
         // (a stored 10 shows as the top row).
         int getShownRow() const;
+
+    protected:
+        // A value above the rest row (possible from the host) is shown as the
+        // top row; the parameter keeps it until the cell is edited.
+        void valueChanged() override;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GridSlider)
@@ -57,6 +65,7 @@ public:
     int rowAt (int y) const;
     void routeMouseToCell (const juce::MouseEvent&);
 
+    juce::SharedResourcePointer<NoxCLAF_GridSlider> gridLook;
     std::array<GridSlider, numCells> cells;
     std::array<juce::Rectangle<int>, numCells> columns;
     int rowHeight = 1;
@@ -69,6 +78,7 @@ private:
     void endGesture();
 
     juce::AudioProcessorValueTreeState* parameterState = nullptr;
+    std::array<juce::RangedAudioParameter*, numCells> cellParameters {};
     juce::Rectangle<int> lastLayoutSize;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxGridPanelComp)
@@ -101,6 +111,8 @@ public:
     void valueChanged (juce::Value&) override;
     void handleAsyncUpdate() override;
 
+    juce::SharedResourcePointer<NoxCLAF_SectionLabel> labelLook;
+    juce::SharedResourcePointer<NoxCLAF_BcStepSnapMenu> snapMenuLook;
     NoxGridPanelComp cellArea;
     std::array<juce::Label, numSteps> stepLabels;
     std::array<juce::ComboBox, numSteps> snapSelectors;

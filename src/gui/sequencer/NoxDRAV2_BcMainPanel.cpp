@@ -290,6 +290,7 @@ BcSeqCtrlPanel::BcSeqCtrlPanel()
 
     auto setupBox = [this] (juce::ComboBox& box, const juce::String& name, const juce::String& tip) {
         addAndMakeVisible (box);
+        box.setLookAndFeel (&menuLook.get());
         box.setTooltip (tip);
         box.setName (name);
         box.setEditableText (false);
@@ -316,6 +317,8 @@ BcSeqCtrlPanel::~BcSeqCtrlPanel()
 {
     sizeAttachment.reset();
     speedAttachment.reset();
+    sizeBox.setLookAndFeel (nullptr);
+    speedBox.setLookAndFeel (nullptr);
 }
 
 void BcSeqCtrlPanel::paint (juce::Graphics& g) { g.fillAll (backgroundColour); }
@@ -402,6 +405,7 @@ juce::String NoxDRAV2_BcMainPanel::snapshotKeyText (const juce::var& key, NoteNa
 void NoxDRAV2_BcMainPanel::setupLabel (juce::Label& label, const juce::String& text, juce::uint32 textColour)
 {
     addAndMakeVisible (label);
+    label.setLookAndFeel (&labelLook.get());
     label.setText (text, juce::dontSendNotification);
     label.setEditable (false, false, false);
     label.setJustificationType (juce::Justification::centred);
@@ -504,6 +508,10 @@ NoxDRAV2_BcMainPanel::~NoxDRAV2_BcMainPanel()
     autoScrollSwitch.setLookAndFeel (nullptr);
     midiSnapSwitch.setLookAndFeel (nullptr);
     onOffButton.setLookAndFeel (nullptr);
+    titleLabel.setLookAndFeel (nullptr);
+    snapKeyLabel.setLookAndFeel (nullptr);
+    for (auto& label : rowLabels)
+        label.setLookAndFeel (nullptr);
 }
 
 Noxdrav2AudioProcessor* NoxDRAV2_BcMainPanel::findProcessor() const

@@ -128,6 +128,7 @@ public:
     void layout() override;
     void attachToParameters (juce::AudioProcessorValueTreeState& state);
 
+    juce::SharedResourcePointer<NoxCLAF_FlatMenu> menuLook;
     BcSeqDirButton dirButtons;
     juce::ComboBox sizeBox;
     juce::ComboBox speedBox;
@@ -184,6 +185,7 @@ public:
     std::function<void (int snapshot, juce::Component& target)> showSnapshotCopyMenu;
     NoteNaming naming = hostNaming();
 
+    juce::SharedResourcePointer<NoxCLAF_SectionLabel> labelLook;
     juce::SharedResourcePointer<NoxCLAF_TickButton> tickLook;
     juce::SharedResourcePointer<NoxCLAF_PowerButton> powerLook;
     juce::SharedResourcePointer<NoxCLAF_ViewPort> viewportLook;
