@@ -506,3 +506,45 @@ TEST (BcChainerPanel, AutoScrollDragNearEitherEdgeMovesTheView)
     pumpMessages (100);
     EXPECT_EQ (vp.getViewPositionX(), before);
 }
+
+TEST (BcChainerPanel, ScreenshotsOfAPaintedChainWithALitStep)
+{
+    NOX_REQUIRE_DISPLAY();
+    struct Mode
+    {
+        bool wide;
+        juce::Rectangle<int> bounds;
+        const char* name;
+    };
+    const Mode modes[] = { { false, { 8, 262, 400, 320 }, "chainer-editor-960x605.png" },
+                           { true, { 8, 262, 600, 320 }, "chainer-editor-wide.png" } };
+    for (const auto& m : modes)
+    {
+        Noxdrav2AudioProcessor p;
+        p.setParameterByIndex (ParameterTable::chainerSizeIndex, 11.0f);
+        const int chain[12] = { 0, 0, 2, 2, 4, 5, 6, 7, 8, 9, 3, 1 };
+        for (int k = 0; k < 12; ++k)
+            p.setParameterByIndex (blkIndex (k + 1), (float) chain[k]);
+        p.setParameterByIndex (snapIndex (3), 2.0f);
+        ChainerOnWindow w (p, m.bounds.getWidth(), m.bounds.getHeight());
+        if (m.wide)
+        {
+            p.resizeWidthMode = true;
+            w.editor->applyWindowSize();
+        }
+        w.panel->setBounds (m.bounds);
+        juce::Value position (-1);
+        w.panel->grid->bindPlayStepTo (position);
+        position = 2;
+        ASSERT_TRUE (pumpUntil ([&] { return w.panel->grid->highlightedStep == 2; }, 10000));
+        ASSERT_TRUE (pumpUntil ([&] { return ! w.panel->grid->cellArea.cells[12].isEnabled(); }, 10000));
+        pumpMessages (50);
+
+        auto shot = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
+        EXPECT_TRUE (nox::test::savePng (shot, m.name));
+        EXPECT_EQ (shot.getWidth(), m.wide ? 1440 : 960);
+        // The lit step label.
+        const auto label = w.editor->getLocalArea (w.panel->grid, w.panel->grid->stepLabels[2].getBounds());
+        EXPECT_EQ (nox::test::argbAt (shot, label.getX() + 2, label.getY() + 1), NoxDRAV2_BcGridSeqPanel::playingColour);
+    }
+}
