@@ -548,3 +548,41 @@ TEST (BcChainerPanel, ScreenshotsOfAPaintedChainWithALitStep)
         EXPECT_EQ (nox::test::argbAt (shot, label.getX() + 2, label.getY() + 1), NoxDRAV2_BcGridSeqPanel::playingColour);
     }
 }
+
+TEST (BcChainerPanel, RightClickOnASnapshotOpensItsCopyMenuAndLeftClickSelects)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    ChainerOnWindow w (p);
+    ASSERT_NE (w.peer, nullptr);
+    int menuFor = -1;
+    juce::Component* menuTarget = nullptr;
+    w.panel->showSnapshotCopyMenu = [&] (int snapshot, juce::Component& target) {
+        menuFor = snapshot;
+        menuTarget = &target;
+    };
+
+    auto& button3 = w.panel->snapButtons.buttons[2];
+    const auto pos = w.editorPointOf (button3, button3.getLocalBounds().getCentre());
+    w.move (pos);
+    w.send (pos, juce::ModifierKeys::rightButtonModifier);
+    w.up (pos);
+    pumpMessages (50);
+    EXPECT_EQ (menuFor, 2);
+    EXPECT_EQ (menuTarget, &button3);
+    EXPECT_EQ (p.getParameterByIndex (ParameterTable::chainerSnapshotIndex), 0.0f);
+    EXPECT_FALSE (button3.getToggleState());
+
+    pumpMessages (600);
+    w.click (pos);
+    ASSERT_TRUE (pumpUntil ([&] { return p.getParameterByIndex (ParameterTable::chainerSnapshotIndex) == 2.0f; }, 10000));
+    EXPECT_TRUE (button3.getToggleState());
+    EXPECT_FALSE (w.panel->snapButtons.buttons[0].getToggleState());
+
+    // Host automation moves the lit button.
+    p.setParameterByIndex (ParameterTable::chainerSnapshotIndex, 5.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return w.panel->snapButtons.buttons[5].getToggleState(); }, 10000));
+    EXPECT_EQ (w.panel->snapButtons.currentIndex, 5);
+    p.setParameterByIndex (ParameterTable::chainerDirectionIndex, 3.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return w.panel->seqCtrl.dirButtons.buttons[3].getToggleState(); }, 10000));
+}
