@@ -586,3 +586,40 @@ TEST (BcChainerPanel, RightClickOnASnapshotOpensItsCopyMenuAndLeftClickSelects)
     p.setParameterByIndex (ParameterTable::chainerDirectionIndex, 3.0f);
     ASSERT_TRUE (pumpUntil ([&] { return w.panel->seqCtrl.dirButtons.buttons[3].getToggleState(); }, 10000));
 }
+
+TEST (BcChainerPanel, AutoScrollSwitchFollowsAndWritesItsSetting)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    auto ui = p.getValueTreeState()->state.getChildWithName ("uistate");
+    ui.setProperty ("bcpanel_autoscroll", 1.0, nullptr);
+    {
+        ChainerOnWindow w (p);
+        EXPECT_TRUE (w.panel->autoScrollSwitch.getToggleState());
+        w.panel->autoScrollSwitch.triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return (double) ui["bcpanel_autoscroll"] == 0.0; }, 10000));
+        EXPECT_FALSE (w.panel->autoScrollSwitch.getToggleState());
+    }
+    ui.removeProperty ("bcpanel_autoscroll", nullptr);
+    ChainerOnWindow w (p);
+    EXPECT_FALSE (w.panel->autoScrollSwitch.getToggleState());
+}
+
+TEST (BcChainerPanel, DelayedStepsDoNothingOnceThePanelIsGone)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    auto ui = p.getValueTreeState()->state.getChildWithName ("uistate");
+    ui.setProperty ("bcscrollpos", 0.75, nullptr);
+    {
+        ChainerOnWindow w (p, 400, 320, false);
+        w.panel->attachToParameters (*p.getValueTreeState());
+        w.panel.reset();
+    }
+    // Every delayed call (100 ms restore, 300 ms binding, 3000 ms save flag)
+    // has been delivered to a panel that no longer exists.
+    auto done = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (NoxDRAV2_BcMainPanel::saveAllowedDelayMs + 200, [done] { *done = true; });
+    ASSERT_TRUE (pumpUntil ([done] { return *done; }, 20000));
+    EXPECT_EQ ((double) ui["bcscrollpos"], 0.75);
+}
