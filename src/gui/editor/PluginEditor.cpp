@@ -226,11 +226,7 @@ void Noxdrav2AudioProcessorEditor::pushScaleNoteNames (const juce::StringArray& 
         if (block == nullptr)
             continue;
         if (auto* pitchRow = block->getPitchRow())
-        {
-            pitchRow->noteNames = names;
-            pitchRow->cancelPendingUpdate();
-            pitchRow->handleAsyncUpdate();
-        }
+            pitchRow->setNoteNames (names);
     }
     page.getScalePanel().setScaleNoteNames (names);
 }

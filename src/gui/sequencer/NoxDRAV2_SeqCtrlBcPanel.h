@@ -4,17 +4,32 @@
 
 class MidiRecData;
 
-// Holds the control strip and the block-chainer editor side by side.
+// Stacks the control strip above the block-chainer editor, with a dashed line
+// between them.
 class NoxDRAV2_SeqCtrlBcPanel : public NoxDRAV2_GuiBase
 {
 public:
-    NoxDRAV2_SeqCtrlBcPanel (juce::AudioProcessorValueTreeState&, juce::Value& /*transposerDisplay*/,
-                             juce::ValueTree /*midiMapState*/, juce::ValueTree /*midiBc*/, MidiRecData*)
+    NoxDRAV2_SeqCtrlBcPanel (juce::AudioProcessorValueTreeState&, juce::Value& transposerDisplay,
+                             juce::ValueTree midiMapState, juce::ValueTree midiBc, MidiRecData* recData);
+
+    struct Layout
     {
-    }
+        juce::Rectangle<int> upper, lower;
+    };
+    static Layout computeLayout (int width, int height);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void layout() override;
 
     NoxDRAV2_SeqCtrlPanel controlStrip;
+    // The place of the block-chainer editor.
+    juce::Component chainerEditor;
+    juce::DrawablePath separator;
 
 private:
+    Layout cells;
+    juce::Path separatorSource, separatorDashes;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxDRAV2_SeqCtrlBcPanel)
 };
