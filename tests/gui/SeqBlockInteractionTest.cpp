@@ -75,10 +75,12 @@ TEST (SeqBlockWindow, SweepsSetTheStepsUnderThePointerUpToTheTop)
     {
         int row;
         const char* suffix;
-        float top;
+        float start, top;
         const char* text;
     };
-    const Case cases[] = { { 2, "_vel_stp", 1.0f, "127" }, { 4, "_prob_stp", 1.0f, "100" }, { 0, "_pitch_stp", 11.0f, "B" } };
+    const Case cases[] = { { 2, "_vel_stp", 0.3f, 1.0f, "127" },
+                           { 4, "_prob_stp", 0.3f, 1.0f, "100" },
+                           { 0, "_pitch_stp", 5.0f, 11.0f, "B" } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.suffix);
@@ -87,6 +89,8 @@ TEST (SeqBlockWindow, SweepsSetTheStepsUnderThePointerUpToTheTop)
         auto& block = w.block (1);
         ASSERT_TRUE (pumpUntil ([&] { return block.sliderRows[2]->getLastStep() == 7; }, 10000));
         auto& row = *block.sliderRows[c.row];
+        for (int k = 1; k <= 8; ++k)
+            w.setParam (id (1, c.suffix, k), c.start);
         std::vector<float> before;
         for (int k = 1; k <= 8; ++k)
             before.push_back (w.param (id (1, c.suffix, k)));
@@ -105,6 +109,7 @@ TEST (SeqBlockWindow, SweepsSetTheStepsUnderThePointerUpToTheTop)
         w.p.undo();
         for (int k = 1; k <= 8; ++k)
             EXPECT_EQ (w.param (id (1, c.suffix, k)), before[(size_t) k - 1]) << k;
+        EXPECT_EQ (w.param (id (1, "_seqsize")), 7.0f);
     }
 
     // A press sets the value from the pointer's height over the bar.
