@@ -352,3 +352,52 @@ TEST (SeqBlockWindow, LockButtonsAndCustomScaleSwitches)
     EXPECT_TRUE (w.normal.keyboardState.isNoteOn (1, 2));
 }
 
+
+TEST (SeqBlockWindow, PageWithEightBlocksAndScreenshots)
+{
+    NOX_REQUIRE_DISPLAY();
+    SeqPageWindow w;
+    auto& view = w.editor->getMainPanel()->seqPage.blockRow;
+    ASSERT_EQ (view.blockPanels.size(), 8);
+    view.setSize (838, 497);
+    for (int i = 0; i < 8; ++i)
+    {
+        auto& block = w.block (i);
+        EXPECT_TRUE (block.isShowing()) << i;
+        EXPECT_GT (block.getWidth(), 60) << i;
+        EXPECT_EQ (block.controlPanel.numberLabel.getText(), juce::String (i + 1));
+    }
+    w.setParam (id (2, "_seqsize"), 7.0f);
+    w.setParam (id (5, "_seqsize"), 1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return w.block (2).lockRow.getLastStep() == 7 && w.block (5).lockRow.getLastStep() == 1; }, 10000));
+    w.block (2).positionRow.setPlayingStep (1);
+    w.normal.setScaleNoteNames ({ "C", "C", "D", "D", "E", "F", "F", "G", "G", "A", "A", "B" });
+    pumpMessages (100);
+
+    auto shot = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
+    EXPECT_TRUE (nox::test::savePng (shot, "seq-page-960x605.png"));
+    // A block's own background between its rows.
+    auto& block0 = w.block (0);
+    const auto inBlock = w.at (block0, 1.0f, (float) block0.getHeight() - 3.0f).toInt();
+    EXPECT_EQ (nox::test::argbAt (shot, inBlock.x, inBlock.y), 0xff1d1d1du);
+    // The lit step of block 3.
+    const auto lit = w.centre (w.block (2).positionRow.labels[1]).toInt();
+    EXPECT_EQ (nox::test::argbAt (shot, lit.x, lit.y - 3), 0xfff17965u);
+
+    auto scales = juce::Image (juce::Image::ARGB, 240, 70, true);
+    {
+        juce::Graphics g (scales);
+        g.drawImageAt (w.normal.createComponentSnapshot (w.normal.getLocalBounds()), 0, 0);
+        g.drawImageAt (w.custom.createComponentSnapshot (w.custom.getLocalBounds()), 120, 0);
+    }
+    EXPECT_TRUE (nox::test::savePng (scales, "scale-editors.png"));
+
+    // Wide mode.
+    w.p.resizeWidthMode = true;
+    w.editor->applyWindowSize();
+    pumpMessages (100);
+    auto wide = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
+    EXPECT_EQ (wide.getWidth(), 1440);
+    EXPECT_TRUE (nox::test::savePng (wide, "seq-page-wide-1440x605.png"));
+    w.p.resizeWidthMode = false;
+}

@@ -1,0 +1,137 @@
+// Through the real module in our host: a sweep to the top of a block's
+// velocity row and a click that switches a step off, made with real X input
+// while the host plays, reach the notes the host plays.
+#include "gui/GuiTestSupport.h"
+#include "gui/editor/NoxDRAV2_MainPanel.h"
+#include "gui/sequencer/NoxDRAV2_SeqBlockUnitPanel.h"
+#include "support/NoxhostSession.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using nox::test::NoxhostSession;
+
+struct Note
+{
+    juce::int64 sample;
+    int note, velocity;
+};
+
+std::vector<Note> noteOns (const juce::File& txt)
+{
+    std::vector<Note> notes;
+    for (const auto& line : juce::StringArray::fromLines (txt.loadFileAsString()))
+    {
+        const auto fields = juce::StringArray::fromTokens (line, "\t", "");
+        if (line.startsWith ("#") || fields.size() != 5)
+            continue;
+        if ((fields[1].getHexValue32() & 0xf0) == 0x90 && fields[3].getIntValue() > 0)
+            notes.push_back ({ fields[0].getLargeIntValue(), fields[2].getIntValue(), fields[3].getIntValue() });
+    }
+    return notes;
+}
+
+// Where the controls of block 1 are in an editor at its default size.
+struct Targets
+{
+    std::array<juce::Point<int>, 4> velocityTop;
+    juce::Point<int> secondOnOff;
+    bool placed = false;
+};
+
+Targets findTargets()
+{
+    Noxdrav2AudioProcessor p;
+    nox::test::useDefaultWindowSettings (p);
+    auto editor = nox::test::openEditor (p);
+    Targets t;
+    auto& view = editor->getMainPanel()->seqPage.blockRow;
+    if (view.blockPanels.isEmpty())
+        return t;
+    auto& block = *view.blockPanels[0];
+    auto& velo = *block.sliderRows[2];
+    for (size_t k = 0; k < 4; ++k)
+    {
+        auto& bar = velo.sliders[k];
+        t.velocityTop[k] = editor->getLocalPoint (&bar, juce::Point<int> (bar.getWidth() / 2, 0));
+    }
+    auto& onOff = block.toggleRows.onOffRow.buttons[1];
+    t.secondOnOff = editor->getLocalPoint (&onOff, onOff.getLocalBounds().getCentre());
+    t.placed = block.isShowing() && editor->getLocalBounds().contains (t.velocityTop[3])
+               && editor->getLocalBounds().contains (t.secondOnOff);
+    return t;
+}
+} // namespace
+
+TEST (HostedBlockEdit, SweepAndStepSwitchReachThePlayedNotes)
+{
+    NOX_REQUIRE_DISPLAY();
+    const auto targets = findTargets();
+    if (! targets.placed)
+        GTEST_SKIP() << "the sequencer page does not show the block editors on screen";
+
+    NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE);
+    ASSERT_TRUE (host.isReady()) << host.describeFailure();
+    const auto position = [&host] {
+        const auto reply = host.command ("position");
+        return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
+                                             : (juce::int64) -1;
+    };
+
+    // Sweep from step 1 to step 4 above the bars' tops, then switch step 2 off.
+    const auto above = [] (juce::Point<int> p) { return p.translated (0, -2); };
+    ASSERT_TRUE (host.drag (targets.velocityTop[0], above (targets.velocityTop[3]), 12));
+    ASSERT_TRUE (host.click (targets.secondOnOff.x, targets.secondOnOff.y));
+    ASSERT_TRUE (host.waitIdle());
+    const auto editedAt = position();
+    ASSERT_GE (editedAt, 0);
+
+    // Two more bars at 120 bpm and 48 kHz.
+    const juce::int64 bar = 96000;
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; juce::Time::getMillisecondCounter() < deadline;)
+        if (position() > editedAt + 3 * bar)
+            break;
+    ASSERT_GT (position(), editedAt + 3 * bar);
+    const auto state = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("edited.xml");
+    ASSERT_TRUE (host.saveState (state));
+    const auto out = host.quit();
+    ASSERT_EQ (out.exitCode, 0);
+
+    // The offline host plays the same edit from the start: the notes after
+    // the edit (one bar of margin) are the same, at the same samples.
+    const auto reference = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("reference.txt");
+    {
+        juce::ChildProcess play;
+        juce::StringArray args { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "8", "--out-txt", reference.getFullPathName() };
+        // Block 1: velocity steps 1..4 at the top, step 2 off (parameter table order).
+        for (int k = 0; k < 4; ++k)
+            args.addArray ({ "--set", juce::String (36 + k) + "=1" });
+        args.addArray ({ "--set", juce::String (12 + 1) + "=0" });
+        ASSERT_TRUE (play.start (args, juce::ChildProcess::wantStdErr));
+        play.readAllProcessOutput();
+        ASSERT_TRUE (play.waitForProcessToFinish (60000));
+        ASSERT_EQ (play.getExitCode(), 0u);
+    }
+    const auto expected = noteOns (reference);
+    std::vector<Note> played;
+    for (const auto& n : noteOns (out.txt))
+        if (n.sample > editedAt + bar && n.sample < editedAt + 3 * bar)
+            played.push_back (n);
+    std::vector<Note> want;
+    for (const auto& n : expected)
+        if (n.sample > editedAt + bar && n.sample < editedAt + 3 * bar)
+            want.push_back (n);
+    ASSERT_FALSE (want.empty());
+    ASSERT_EQ (played.size(), want.size());
+    int loud = 0;
+    for (size_t i = 0; i < want.size(); ++i)
+    {
+        EXPECT_EQ (played[i].note, want[i].note) << i;
+        EXPECT_EQ (played[i].velocity, want[i].velocity) << i;
+        EXPECT_NEAR ((double) played[i].sample, (double) want[i].sample, 512.0) << i;
+        loud += played[i].velocity == 127 ? 1 : 0;
+    }
+    EXPECT_GT (loud, 0) << "block 1's steps play at velocity 127";
+    EXPECT_LT (loud, (int) played.size()) << "the other blocks keep their velocity";
+}
