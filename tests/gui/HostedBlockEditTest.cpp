@@ -45,6 +45,8 @@ Targets findTargets()
     Noxdrav2AudioProcessor p;
     nox::test::useDefaultWindowSettings (p);
     auto editor = nox::test::openEditor (p);
+    // Hit tests need a visible editor; it stays off the desktop.
+    editor->setVisible (true);
     Targets t;
     auto& view = editor->getMainPanel()->seqPage.blockRow;
     if (view.blockPanels.isEmpty())
@@ -58,8 +60,14 @@ Targets findTargets()
     }
     auto& onOff = block.toggleRows.onOffRow.buttons[1];
     t.secondOnOff = editor->getLocalPoint (&onOff, onOff.getLocalBounds().getCentre());
-    t.placed = block.isShowing() && editor->getLocalBounds().contains (t.velocityTop[3])
-               && editor->getLocalBounds().contains (t.secondOnOff);
+    // Every target is where the pointer reaches the control (not scrolled
+    // out of view, not covered).
+    auto reaches = [&] (juce::Point<int> at, juce::Component& target) {
+        auto* hit = editor->getComponentAt (at);
+        return hit != nullptr && (hit == &target || target.isParentOf (hit));
+    };
+    t.placed = reaches (t.velocityTop[0].translated (0, 1), velo) && reaches (t.velocityTop[3].translated (0, 1), velo)
+               && reaches (t.secondOnOff, block.toggleRows.onOffRow);
     return t;
 }
 } // namespace

@@ -273,23 +273,23 @@ TEST (SeqBlockWindow, RotateAndRandomiseClearChangeExactlyTheirRows)
     NOX_REQUIRE_DISPLAY();
     SeqPageWindow w;
     for (int k = 1; k <= 4; ++k)
-        w.setParam (id (3, "_pitch_stp", k), (float) k);
-    w.setParam (id (3, "_vel_stp", 1), 0.2f);
-    w.setParam (id (3, "_onoff_stp", 2), 0.0f);
-    w.setParam (id (4, "_pitch_stp", 1), 7.0f);
+        w.setParam (id (0, "_pitch_stp", k), (float) k);
+    w.setParam (id (0, "_vel_stp", 1), 0.2f);
+    w.setParam (id (0, "_onoff_stp", 2), 0.0f);
+    w.setParam (id (1, "_pitch_stp", 1), 7.0f);
     pumpMessages (50);
-    auto& control = w.block (3).controlPanel;
+    auto& control = w.block (0).controlPanel;
 
     // ">" rotates the block's steps one to the right, within its four steps.
     w.click (w.centre (control.arrowButtons.rightButton));
     const float rotated[] = { 4.0f, 1.0f, 2.0f, 3.0f };
     for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ (w.param (id (3, "_pitch_stp", k)), rotated[k - 1]) << k;
-    EXPECT_EQ (w.param (id (3, "_vel_stp", 2)), 0.2f);
-    EXPECT_EQ (w.param (id (4, "_pitch_stp", 1)), 7.0f);
+        EXPECT_EQ (w.param (id (0, "_pitch_stp", k)), rotated[k - 1]) << k;
+    EXPECT_EQ (w.param (id (0, "_vel_stp", 2)), 0.2f);
+    EXPECT_EQ (w.param (id (1, "_pitch_stp", 1)), 7.0f);
     w.click (w.centre (control.arrowButtons.leftButton));
     for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ (w.param (id (3, "_pitch_stp", k)), (float) k) << k;
+        EXPECT_EQ (w.param (id (0, "_pitch_stp", k)), (float) k) << k;
 
     // "C" of the velocity pair clears only velocity; "C" of on/off only on/off.
     auto pair = [&] (int rowId) -> RCButton& {
@@ -299,30 +299,30 @@ TEST (SeqBlockWindow, RotateAndRandomiseClearChangeExactlyTheirRows)
         return *control.rcPanel.pairs[0];
     };
     w.click (w.centre (pair (2).clearButton));
-    EXPECT_FLOAT_EQ (w.param (id (3, "_vel_stp", 1)), 0.945f);
-    EXPECT_EQ (w.param (id (3, "_onoff_stp", 2)), 0.0f);
-    EXPECT_EQ (w.param (id (3, "_pitch_stp", 2)), 2.0f);
+    EXPECT_FLOAT_EQ (w.param (id (0, "_vel_stp", 1)), 0.945f);
+    EXPECT_EQ (w.param (id (0, "_onoff_stp", 2)), 0.0f);
+    EXPECT_EQ (w.param (id (0, "_pitch_stp", 2)), 2.0f);
     w.click (w.centre (pair (6).clearButton));
-    EXPECT_EQ (w.param (id (3, "_onoff_stp", 2)), 1.0f);
-    EXPECT_EQ (w.param (id (3, "_pitch_stp", 2)), 2.0f);
+    EXPECT_EQ (w.param (id (0, "_onoff_stp", 2)), 1.0f);
+    EXPECT_EQ (w.param (id (0, "_pitch_stp", 2)), 2.0f);
 
     // "R" of the pitch pair leaves locked steps and other blocks alone.
-    w.click (w.centre (w.block (3).lockRow.buttons[0]));
-    EXPECT_EQ (w.param (id (3, "_lock_stp", 1)), 1.0f);
+    w.click (w.centre (w.block (0).lockRow.buttons[0]));
+    EXPECT_EQ (w.param (id (0, "_lock_stp", 1)), 1.0f);
     for (int i = 0; i < 5; ++i)
         w.click (w.centre (pair (0).randomiseButton));
-    EXPECT_EQ (w.param (id (3, "_pitch_stp", 1)), 1.0f);
-    EXPECT_EQ (w.param (id (4, "_pitch_stp", 1)), 7.0f);
-    EXPECT_FLOAT_EQ (w.param (id (3, "_vel_stp", 1)), 0.945f);
+    EXPECT_EQ (w.param (id (0, "_pitch_stp", 1)), 1.0f);
+    EXPECT_EQ (w.param (id (1, "_pitch_stp", 1)), 7.0f);
+    EXPECT_FLOAT_EQ (w.param (id (0, "_vel_stp", 1)), 0.945f);
 
     // A pair outside any block editor acts on nothing.
     RCButton loose (2);
     w.editor->getMainPanel()->addAndMakeVisible (loose);
     loose.setBounds (200, 520, 30, 40);
-    w.setParam (id (0, "_vel_stp", 1), 0.3f);
+    w.setParam (id (0, "_vel_stp", 2), 0.3f);
     pumpMessages (20);
     w.click (w.centre (loose.clearButton));
-    EXPECT_FLOAT_EQ (w.param (id (0, "_vel_stp", 1)), 0.3f);
+    EXPECT_FLOAT_EQ (w.param (id (0, "_vel_stp", 2)), 0.3f);
 }
 
 TEST (SeqBlockWindow, LockButtonsAndCustomScaleSwitches)
