@@ -383,3 +383,49 @@ TEST (ScaleEditors, SelectorsAndSwitchesFollowTheirParameters)
     EXPECT_EQ (&custom.switchForNote (2), &custom.blackKeys[0]);
     EXPECT_EQ (&custom.switchForNote (12), &custom.whiteKeys[6]);
 }
+
+TEST (SeqBlockLayout, ControlPanelTextsTooltipsAndColours)
+{
+    NoxDRAV2_BlockControlPanel panel (4);
+    EXPECT_EQ (panel.numberLabel.getText(), juce::String ("5"));
+    const char* dirTexts[] = { ">", "<", "R1", "R2" };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (panel.directionGroup.buttons[i]->getButtonText(), juce::String (dirTexts[i]));
+        EXPECT_EQ (panel.directionGroup.buttons[i]->getRadioGroupId(), 1000);
+    }
+    EXPECT_EQ (panel.directionGroup.hiddenSlider.getName(), juce::String ("Seq Dir"));
+    EXPECT_FALSE (panel.directionGroup.hiddenSlider.isVisible());
+    EXPECT_EQ (panel.snapshotGroup.hiddenSlider.getName(), juce::String ("Snap Index"));
+    for (int i = 0; i < 8; ++i)
+    {
+        auto* b = dynamic_cast<BlkSnapButton*> (panel.snapshotGroup.buttons[i]);
+        ASSERT_NE (b, nullptr);
+        EXPECT_EQ (b->blockIndex, 4);
+        EXPECT_EQ (b->snapshotIndex, i);
+        EXPECT_EQ (b->getButtonText(), juce::String (i + 1));
+    }
+    EXPECT_FALSE (panel.sizeFollower.isVisible());
+
+    // The randomise/clear pairs, left to right: pitch, on/off, octave, velocity, gate, probability, shift.
+    const int ids[] = { 0, 6, 1, 2, 3, 4, 5 };
+    const juce::uint32 textColours[] = { 0xff2d90f5, 0xff6db3f8, 0xff50c9c6, 0xff4bc16b, 0xfff3d445, 0xfffb822c, 0xffdf6f72 };
+    for (int i = 0; i < 7; ++i)
+    {
+        auto& pair = *panel.rcPanel.pairs[i];
+        EXPECT_EQ (pair.rowId, ids[i]);
+        EXPECT_EQ (pair.randomiseButton.findColour (juce::TextButton::textColourOffId).getARGB(), textColours[i]);
+        EXPECT_EQ (pair.clearButton.getTooltip(), pair.randomiseButton.getTooltip());
+    }
+    EXPECT_EQ (panel.rcPanel.pairs[1]->clearButton.getTooltip(),
+               juce::String ("Rnd/Clear Step On/Off  :  randomize/clear step on/off values"));
+    EXPECT_EQ (panel.arrowButtons.leftButton.getTooltip(),
+               juce::String ("Step Rotate :  '<' = rotates step value left, '>' = rotates step values right "));
+    EXPECT_EQ (panel.clockBox.getTooltip(), juce::String ("Clock Multiplier  :  multiplies clock speed"));
+
+    NoxDRAV2_MSliderPanel gate (3);
+    EXPECT_EQ (gate.getTooltip(), juce::String ("Step Gate  :  sets the gate of each step (0~100%)"));
+    EXPECT_EQ (gate.titleLabel.getText(), juce::String ("Gate"));
+    EXPECT_EQ (gate.sliders[0].findColour (juce::Slider::trackColourId).getARGB(), 0xfff3d445u);
+    EXPECT_TRUE (gate.valueLabels[0].getText().isEmpty()) << "empty until bound";
+}
