@@ -70,6 +70,7 @@ NoxRadioGroupPanel::NoxRadioGroupPanel (const juce::StringArray& buttonTexts, co
     for (int i = 0; i < texts.size(); ++i)
     {
         auto* b = buttons.add (makeButton ? makeButton (i) : new juce::TextButton (juce::String()));
+        b->setLookAndFeel (&*buttonLook);
         b->setButtonText (texts[i]);
         b->setRadioGroupId (radioGroupId);
         b->setClickingTogglesState (true);
@@ -277,6 +278,7 @@ BlkArrowButton::BlkArrowButton()
     int mode = 0;
     for (auto* b : { &leftButton, &rightButton })
     {
+        b->setLookAndFeel (&*buttonLook);
         b->setButtonText (mode == 0 ? "<" : ">");
         b->setRadioGroupId (radioGroupId);
         b->setConnectedEdges (mode == 0 ? juce::Button::ConnectedOnRight : juce::Button::ConnectedOnLeft);
@@ -309,6 +311,7 @@ RCButton::RCButton (int row) : rowId (row)
     int mode = 0;
     for (auto* b : { &randomiseButton, &clearButton })
     {
+        b->setLookAndFeel (&*buttonLook);
         b->setButtonText (mode == 0 ? "R" : "C");
         b->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
         setFlatColours (*b, juce::Colour (0xff909090), palette->getColour (0), palette->getColour (info.paletteColour),

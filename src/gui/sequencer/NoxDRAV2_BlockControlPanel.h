@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/sequencer/NoxDRAV2_UserEdit.h"
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -28,6 +29,7 @@ public:
 
     int getCurrentIndex() const noexcept { return currentIndex; }
 
+    juce::SharedResourcePointer<NoxCLAF_SeqDirButton> buttonLook;
     const juce::StringArray texts;
     juce::OwnedArray<juce::TextButton> buttons;
     juce::Slider hiddenSlider;
@@ -98,6 +100,7 @@ public:
 
     void resized() override;
 
+    juce::SharedResourcePointer<NoxCLAF_SeqDirButton> buttonLook;
     juce::TextButton leftButton { juce::String() }, rightButton { juce::String() };
 };
 
@@ -110,6 +113,7 @@ public:
     void resized() override;
 
     const int rowId;
+    juce::SharedResourcePointer<NoxCLAF_RcButton> buttonLook;
     juce::TextButton randomiseButton { juce::String() }, clearButton { juce::String() };
 };
 

@@ -81,6 +81,7 @@ StepLockPanel::StepLockPanel()
                                   (juce::uint8) (accent.getBlue() * 0.7692308f), accent.getAlpha());
     for (auto& b : buttons)
     {
+        b.setLookAndFeel (&*buttonLook);
         b.setButtonText ("Lock");
         b.setClickingTogglesState (true);
         b.setTooltip ("Step Lock  :  if lock is active,  that step will not be affected by randomize action");

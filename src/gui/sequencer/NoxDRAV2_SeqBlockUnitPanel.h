@@ -3,6 +3,7 @@
 #include "gui/sequencer/NoxDRAV2_BlockControlPanel.h"
 #include "gui/sequencer/NoxDRAV2_MSliderPanel.h"
 #include "gui/sequencer/NoxDRAV2_StepOnOffDivTiePanel.h"
+#include "gui/toolkit/NoxCLAF_StepButtons.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -51,6 +52,7 @@ public:
     void resized() override;
     void layout() override;
 
+    juce::SharedResourcePointer<NoxCLAF_StepLockButton> buttonLook;
     std::array<juce::TextButton, 8> buttons;
 
 private:

@@ -32,13 +32,15 @@ void trimmedBounds (juce::Component& c, juce::Rectangle<int> r)
 } // namespace
 
 //==============================================================================
-StepToggleRow::StepToggleRow (const juce::String& tooltip, const juce::String& buttonText, Colours colours)
+StepToggleRow::StepToggleRow (const juce::String& tooltip, const juce::String& buttonText, Colours colours,
+                              juce::LookAndFeel& look)
 {
     backgroundColour = palette->getColour (0);
     setTooltip (tooltip);
     for (auto& b : buttons)
     {
         b.setButtonText (buttonText);
+        b.setLookAndFeel (&look);
         b.setClickingTogglesState (true);
         b.setInterceptsMouseClicks (false, false);
         b.setColour (juce::TextButton::buttonColourId, colours.off);
@@ -180,14 +182,16 @@ void StepToggleRow::mouseUp (const juce::MouseEvent&)
 StepOnOffPanel::StepOnOffPanel()
     : StepToggleRow ("Step OnOff", {},
                      { scaled (accent(), 0.34482756f), lighter (accent(), 0.7692308f), juce::Colour (0xffbbbbbb),
-                       juce::Colour (0xff121212) })
+                       juce::Colour (0xff121212) },
+                     getObject())
 {
 }
 
 StepTiePanel::StepTiePanel()
     : StepToggleRow ("Step Slur(TIe)", "Slur",
                      { juce::SharedResourcePointer<GuiColourPalette>()->getColour (0), scaled (accent(), 0.7692308f),
-                       scaled (accent(), 0.5f), lighter (accent(), 0.7692308f) })
+                       scaled (accent(), 0.5f), lighter (accent(), 0.7692308f) },
+                     getObject())
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/sequencer/SeqStepCells.h"
+#include "gui/toolkit/NoxCLAF_StepButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,7 +18,7 @@ public:
         juce::Colour off, on, textOff, textOn;
     };
 
-    StepToggleRow (const juce::String& tooltip, const juce::String& buttonText, Colours colours);
+    StepToggleRow (const juce::String& tooltip, const juce::String& buttonText, Colours colours, juce::LookAndFeel& look);
     ~StepToggleRow() override;
 
     // Cells 0..n of a row of the given size.
@@ -56,14 +57,16 @@ private:
 };
 
 // Step on/off row.
-class StepOnOffPanel : public StepToggleRow
+class StepOnOffPanel : private juce::SharedResourcePointer<NoxCLAF_StepOnOffButton>,
+                       public StepToggleRow
 {
 public:
     StepOnOffPanel();
 };
 
 // Step tie (slur) row.
-class StepTiePanel : public StepToggleRow
+class StepTiePanel : private juce::SharedResourcePointer<NoxCLAF_StepTieButton>,
+                     public StepToggleRow
 {
 public:
     StepTiePanel();

@@ -13,7 +13,8 @@ NoxScale_CustomScalePanel::NoxScale_CustomScalePanel()
     backgroundColour = palette->getColour (9);
     const char* whiteNames[] = { "'c'", "'d'", "'e'", "'f'", "'g'", "'a'", "'b'" };
     const char* blackNames[] = { "'c#'", "'d#'", "'f#'", "'g#'", "'a#'" };
-    auto setUp = [] (juce::TextButton& b, const char* name, juce::Colour off) {
+    auto setUp = [this] (juce::TextButton& b, const char* name, juce::Colour off) {
+        b.setLookAndFeel (&*buttonLook);
         b.setClickingTogglesState (true);
         b.setMouseCursor (juce::MouseCursor::PointingHandCursor);
         b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffe4dd43));

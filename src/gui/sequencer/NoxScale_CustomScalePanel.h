@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,6 +24,7 @@ public:
     void resized() override;
     void layout() override;
 
+    juce::SharedResourcePointer<NoxCLAF_CustomScaleButton> buttonLook;
     std::array<juce::TextButton, 7> whiteKeys;
     std::array<juce::TextButton, 5> blackKeys;
     juce::StringArray parameterIds;

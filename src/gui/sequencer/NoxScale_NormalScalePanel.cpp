@@ -55,6 +55,7 @@ NoxScale_NormalScalePanel::NoxScale_NormalScalePanel()
     addAndMakeVisible (rootSelector);
     addAndMakeVisible (scaleSelector);
 
+    shiftButton.setLookAndFeel (&*buttonLook);
     shiftButton.setButtonText ("S");
     shiftButton.setClickingTogglesState (true);
     shiftButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
