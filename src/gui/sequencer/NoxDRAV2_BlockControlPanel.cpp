@@ -378,6 +378,7 @@ NoxDRAV2_BlockControlPanel::NoxDRAV2_BlockControlPanel (int block)
 {
     backgroundColour = palette->getColour (0);
 
+    numberLabel.setLookAndFeel (&*numberLook);
     numberLabel.setText (juce::String (blockIndex + 1), juce::dontSendNotification);
     numberLabel.setEditable (false, false, false);
     numberLabel.setColour (juce::Label::textColourId, juce::Colour (0xff9f9f9f));
@@ -391,6 +392,7 @@ NoxDRAV2_BlockControlPanel::NoxDRAV2_BlockControlPanel (int block)
 
     for (auto* box : { &clockBox, &sizeBox })
     {
+        box->setLookAndFeel (&*numberBoxLook);
         box->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         box->setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
         box->setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
@@ -405,6 +407,7 @@ NoxDRAV2_BlockControlPanel::NoxDRAV2_BlockControlPanel (int block)
     clockBox.setTooltip ("Clock Multiplier  :  multiplies clock speed");
     sizeBox.setTooltip ("Step Size  :  sets the step size of this sequencer block");
 
+    sizeFollower.setLookAndFeel (&*menuLook);
     for (int i = 1; i <= 8; ++i)
         sizeFollower.addItem ("Size " + juce::String (i), i);
     sizeFollower.setEditableText (false);

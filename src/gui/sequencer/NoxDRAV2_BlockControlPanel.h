@@ -1,6 +1,9 @@
 #pragma once
 
 #include "gui/sequencer/NoxDRAV2_UserEdit.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
+#include "gui/toolkit/NoxCLAF_Menus.h"
+#include "gui/toolkit/NoxCLAF_NumberBoxes.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
@@ -154,6 +157,9 @@ public:
     static juce::String sizeText (double v);
 
     const int blockIndex;
+    juce::SharedResourcePointer<NoxCLAF_NumbLabel> numberLook;
+    juce::SharedResourcePointer<NoxCLAF_FlatMenu> menuLook;
+    juce::SharedResourcePointer<NoxCLAF_NumbBox> numberBoxLook;
     juce::Label numberLabel;
     SeqDirButton directionGroup;
     SnapButton snapshotGroup;

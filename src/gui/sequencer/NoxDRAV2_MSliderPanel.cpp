@@ -107,6 +107,7 @@ NoxDRAV2_MSliderPanel::NoxDRAV2_MSliderPanel (int index)
     if (rowIndex == 0)
         noteNames = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
+    titleLabel.setLookAndFeel (&*titleLook);
     titleLabel.setText (rowName, juce::dontSendNotification);
     titleLabel.getProperties().set ("index", rowIndex);
     titleLabel.setEditable (false, false, false);
@@ -123,6 +124,7 @@ NoxDRAV2_MSliderPanel::NoxDRAV2_MSliderPanel (int index)
     {
         auto& s = sliders[(size_t) k];
         s.setName (rowName);
+        s.setLookAndFeel (info.octaveLook ? static_cast<juce::LookAndFeel*> (&*octaveBarLook) : &*barLook);
         s.setSliderStyle (juce::Slider::LinearBarVertical);
         s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
         s.setInterceptsMouseClicks (false, false);
@@ -139,6 +141,7 @@ NoxDRAV2_MSliderPanel::NoxDRAV2_MSliderPanel (int index)
 
         auto& l = valueLabels[(size_t) k];
         l.setName (rowName);
+        l.setLookAndFeel (&*valueLook);
         l.setEditable (false, false, false);
         l.setJustificationType (juce::Justification::centred);
         l.setColour (juce::Label::backgroundColourId, palette->getColour (0));

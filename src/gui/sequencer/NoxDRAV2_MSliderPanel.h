@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gui/sequencer/SeqStepCells.h"
+#include "gui/toolkit/NoxCLAF_BarSliders.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -69,6 +71,12 @@ public:
     int getLastStep() const noexcept { return lastStep; }
     bool getWheelToSlider() const noexcept { return wheelToSlider; }
     SnapSlider* sliderAt (juce::Point<int> rowPosition);
+
+    // The shared looks, held before the widgets they draw so they outlive them.
+    juce::SharedResourcePointer<NoxCLAF_MSlider> barLook;
+    juce::SharedResourcePointer<NoxCLAF_OctSlider> octaveBarLook;
+    juce::SharedResourcePointer<NoxCLAF_ValDispLabel> valueLook;
+    juce::SharedResourcePointer<NoxCLAF_TargetParamLabel> titleLook;
 
     const int rowIndex;
     const juce::String rowName;

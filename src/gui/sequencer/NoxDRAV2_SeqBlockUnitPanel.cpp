@@ -13,6 +13,7 @@ StepPosPanel::StepPosPanel()
     for (int k = 0; k < 8; ++k)
     {
         auto& l = labels[(size_t) k];
+        l.setLookAndFeel (&*labelLook);
         l.setText (juce::String (k + 1), juce::dontSendNotification);
         l.setEditable (false, false, false);
         l.setJustificationType (juce::Justification::centred);

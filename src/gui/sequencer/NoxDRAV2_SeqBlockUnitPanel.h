@@ -3,6 +3,7 @@
 #include "gui/sequencer/NoxDRAV2_BlockControlPanel.h"
 #include "gui/sequencer/NoxDRAV2_MSliderPanel.h"
 #include "gui/sequencer/NoxDRAV2_StepOnOffDivTiePanel.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_StepButtons.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,6 +27,7 @@ public:
     void layout() override;
 
     static constexpr juce::uint32 playingColour = 0xfff17965;
+    juce::SharedResourcePointer<NoxCLAF_StepPosLabel> labelLook;
     std::array<juce::Label, 8> labels;
 
 private:

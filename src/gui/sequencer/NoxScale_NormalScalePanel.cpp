@@ -50,6 +50,8 @@ NoxScale_NormalScalePanel::NoxScale_NormalScalePanel()
     keyboardState.addListener (this);
     addAndMakeVisible (keyboard);
 
+    rootSelector.setLookAndFeel (&*menuLook);
+    scaleSelector.setLookAndFeel (&*menuLook);
     setUpSelector (rootSelector, "Root", "Root  :  sets the root note", rootNames, palette->getColour (9));
     setUpSelector (scaleSelector, "Scale", "Scale  :  sets the scale mode", scaleNames(), palette->getColour (9));
     addAndMakeVisible (rootSelector);

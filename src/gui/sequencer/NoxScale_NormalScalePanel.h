@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
@@ -37,6 +38,7 @@ public:
     void resized() override;
     void layout() override;
 
+    juce::SharedResourcePointer<NoxCLAF_FlatMenu> menuLook;
     juce::SharedResourcePointer<NoxCLAF_SeqDirButton> buttonLook;
     juce::MidiKeyboardState keyboardState;
     juce::MidiKeyboardComponent keyboard { keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard };
