@@ -1,6 +1,7 @@
 // The sequence-block editors and the scale editors on a real window: mouse
 // events go through the window's peer, the processor's parameters show the
 // effect, and undo takes each edit back as one step.
+#include "MenuCapture.h"
 #include "SeqPageSupport.h"
 
 #include <gtest/gtest.h>
@@ -255,17 +256,21 @@ TEST (SeqBlockWindow, SnapshotGroupAndShiftClickForAllBlocks)
         ASSERT_TRUE (pumpUntil ([&] { return w.block (b).controlPanel.snapshotGroup.buttons[4]->getToggleState(); }, 10000));
     }
 
-    // A right press asks for the copy menu and selects nothing.
-    int asked = -1;
-    BlkSnapButton::copyMenuHook() = [&] (BlkSnapButton& b) { asked = b.blockIndex * 10 + b.snapshotIndex; };
+    // A right press opens the copy menu of that snapshot and selects nothing;
+    // the chosen entry copies block 2's snapshot 1 to block 4's snapshot 3.
+    nox::test::MenuCapture menus (*w.editor);
+    w.p.seqBlockData[1].snapshots[0].pitch[0] = 9;
     const auto pos = w.centre (*snap.buttons[0]);
     w.send (pos, {});
     w.send (pos, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
     w.send (pos, {});
     pumpMessages (50);
-    BlkSnapButton::copyMenuHook() = nullptr;
-    EXPECT_EQ (asked, 10);
+    ASSERT_EQ (menus.shown, 1);
+    EXPECT_EQ (menus.options.getTargetComponent(), snap.buttons[0]);
     EXPECT_EQ (w.param (id (1, "_snap")), 4.0f);
+    EXPECT_FALSE (snap.buttons[0]->getToggleState());
+    menus.choose (33);
+    EXPECT_EQ (w.p.seqBlockData[3].snapshots[2].pitch[0].load(), 9);
 }
 
 TEST (SeqBlockWindow, RotateAndRandomiseClearChangeExactlyTheirRows)

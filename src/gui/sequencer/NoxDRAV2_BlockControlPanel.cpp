@@ -173,19 +173,13 @@ void SeqDirButton::resized()
 }
 
 //==============================================================================
-std::function<void (BlkSnapButton&)>& BlkSnapButton::copyMenuHook()
-{
-    static std::function<void (BlkSnapButton&)> hook;
-    return hook;
-}
-
 void BlkSnapButton::mouseDown (const juce::MouseEvent& e)
 {
     rightPress = e.mods.isRightButtonDown();
     if (rightPress)
     {
-        if (auto& hook = copyMenuHook())
-            hook (*this);
+        if (auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*this))
+            editor->showBlockSnapshotCopyMenu (blockIndex, snapshotIndex, this);
         return;
     }
     juce::TextButton::mouseDown (e);

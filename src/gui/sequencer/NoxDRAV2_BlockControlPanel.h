@@ -58,8 +58,8 @@ public:
     void resized() override;
 };
 
-// A snapshot button: it knows its block and snapshot. A right-button press asks
-// for the snapshot copy menu instead of pressing the button.
+// A snapshot button: it knows its block and snapshot. A right-button press opens
+// the editor's snapshot copy menu instead of pressing the button.
 class BlkSnapButton : public juce::TextButton
 {
 public:
@@ -67,9 +67,6 @@ public:
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-
-    // Opens the block snapshot copy menu beside the button; set by the editor.
-    static std::function<void (BlkSnapButton&)>& copyMenuHook();
 
     int blockIndex = 0;
     int snapshotIndex = 0;
