@@ -144,6 +144,13 @@ TEST (SeqBlockLayout, ContainerStacksTheStripAboveTheChainer)
     const auto l = NoxDRAV2_SeqCtrlBcPanel::computeLayout (400, 500);
     EXPECT_EQ (l.upper, R (0, 0, 400, 285));
     EXPECT_EQ (l.lower, R (0, 285, 400, 215));
+
+    Noxdrav2AudioProcessor p;
+    NoxDRAV2_SeqCtrlBcPanel panel (*p.valueTreeState, p.transposerDisplay, juce::ValueTree ("MidiMapState"), p.midiBcTree,
+                                   &p.midiRecData);
+    panel.setBounds (0, 0, 400, 500);
+    EXPECT_EQ (panel.controlStrip.getBounds(), R (0, 0, 400, 283));
+    EXPECT_EQ (panel.chainerEditor.getBounds(), R (0, 286, 400, 214));
 }
 
 TEST (SeqBlockLayout, SetLastStepShowsExactlyThatManyStepsInEveryRow)

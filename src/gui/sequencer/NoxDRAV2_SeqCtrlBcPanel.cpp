@@ -2,8 +2,9 @@
 
 #include "gui/sequencer/SeqStepCells.h"
 
-NoxDRAV2_SeqCtrlBcPanel::NoxDRAV2_SeqCtrlBcPanel (juce::AudioProcessorValueTreeState&, juce::Value&, juce::ValueTree,
-                                                  juce::ValueTree, MidiRecData*)
+NoxDRAV2_SeqCtrlBcPanel::NoxDRAV2_SeqCtrlBcPanel (juce::AudioProcessorValueTreeState&, juce::Value&,
+                                                  juce::ValueTree midiMapState, juce::ValueTree midiBc, MidiRecData*)
+    : chainerEditor (midiMapState, midiBc)
 {
     backgroundColour = palette->getColour (9);
     separator.setFill (juce::Colour (0xff707070));

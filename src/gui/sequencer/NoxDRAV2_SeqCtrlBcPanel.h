@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
 #include "gui/sequencer/NoxDRAV2_SeqCtrlPanel.h"
 
 class MidiRecData;
@@ -23,8 +24,7 @@ public:
     void layout() override;
 
     NoxDRAV2_SeqCtrlPanel controlStrip;
-    // The place of the block-chainer editor.
-    juce::Component chainerEditor;
+    NoxDRAV2_BcMainPanel chainerEditor;
     juce::DrawablePath separator;
 
 private:
