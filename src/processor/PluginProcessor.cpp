@@ -2,6 +2,8 @@
 
 #include "gui/editor/PluginEditor.h"
 
+#include <algorithm>
+
 Noxdrav2AudioProcessor::Noxdrav2AudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
@@ -38,7 +40,7 @@ Noxdrav2AudioProcessor::Noxdrav2AudioProcessor()
 
     parametersReady = true;
 
-    generatedMidi.ensureSize (4096);
+    reserveMidiBuffers();
     loadSettings();
 
     chainerPosition.syncToValue();
@@ -72,9 +74,7 @@ void Noxdrav2AudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
         processSpec.maximumBlockSize = (juce::uint32) maximumExpectedSamplesPerBlock;
     preparedBlockSize = (int) processSpec.maximumBlockSize;
 
-    // Room for every event several long blocks can produce, so the audio thread
-    // never grows the buffer.
-    generatedMidi.ensureSize ((size_t) juce::jmax (4096, (int) processSpec.maximumBlockSize * 8));
+    reserveMidiBuffers();
 
     if (engine != nullptr)
     {
@@ -113,9 +113,18 @@ void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
                      engineSamples);
 
     if (midiThru.load (std::memory_order_relaxed))
-        hostMidi.addEvents (generatedMidi, 0, -1, 0);
+    {
+        // The host's events stay, ours follow them at the same sample; merged
+        // in our own buffer, so the host's smaller one never has to grow.
+        thruMidi.clear();
+        thruMidi.data.addArray (hostMidi.data.begin(), hostMidi.data.size());
+        thruMidi.addEvents (generatedMidi, 0, -1, 0);
+        handMidiToHost (thruMidi, hostMidi);
+    }
     else
-        hostMidi.swapWith (generatedMidi);
+    {
+        handMidiToHost (generatedMidi, hostMidi);
+    }
 
     if (! transposeEvents.isEmpty())
     {
@@ -136,6 +145,43 @@ void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
             snapshotQueue[(size_t) scope.startIndex1] = midiSnapshotSelection.second;
         requestTimer (snapshotKeyTimer);
     }
+}
+
+size_t Noxdrav2AudioProcessor::midiReserveBytes() const noexcept
+{
+    // Room for every event several long blocks can produce (a short event
+    // takes 9 bytes), so the audio thread never grows a buffer of ours.
+    return (size_t) juce::jmax (8192, (int) processSpec.maximumBlockSize * 16);
+}
+
+void Noxdrav2AudioProcessor::reserveMidiBuffers()
+{
+    const auto bytes = midiReserveBytes();
+    std::array<juce::MidiBuffer*, 3> ours { &generatedMidi, &thruMidi, &spareMidi };
+    for (size_t i = 0; i < ours.size(); ++i)
+    {
+        ours[i]->ensureSize (bytes);
+        reservedMidiStorage[i] = ours[i]->data.begin();
+    }
+}
+
+bool Noxdrav2AudioProcessor::holdsReservedStorage (const juce::MidiBuffer& midi) const noexcept
+{
+    const auto* storage = midi.data.begin();
+    return storage != nullptr && std::find (reservedMidiStorage.begin(), reservedMidiStorage.end(), storage) != reservedMidiStorage.end();
+}
+
+void Noxdrav2AudioProcessor::handMidiToHost (juce::MidiBuffer& ours, juce::MidiBuffer& hostMidi) noexcept
+{
+    // The host's buffer may be smaller than ours (JUCE's VST3 wrapper reserves
+    // 2048 bytes), so it is never filled by copying: the host takes our
+    // reserved storage and we take back what it held. That is the storage we
+    // handed it last time, except after a new host buffer, whose storage is
+    // parked in the spare while ours continues in the spare's reserve.
+    hostMidi.swapWith (ours);
+    ours.clear();
+    if (! holdsReservedStorage (ours) && holdsReservedStorage (spareMidi))
+        ours.swapWith (spareMidi);
 }
 
 void Noxdrav2AudioProcessor::pushChainerSnapshotToParameters()

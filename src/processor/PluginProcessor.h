@@ -183,8 +183,20 @@ private:
     void runHousekeeping();
     void applyScaleParameter (int position, float value);
 
+    size_t midiReserveBytes() const noexcept;
+    void reserveMidiBuffers();
+    bool holdsReservedStorage (const juce::MidiBuffer& midi) const noexcept;
+    void handMidiToHost (juce::MidiBuffer& ours, juce::MidiBuffer& hostMidi) noexcept;
+
     std::unordered_map<juce::String, Route, StringHash> routes;
+    // The engine's output, the merge with the host's events when MIDI thru is
+    // on, and a reserved spare that replaces whichever of the two the host
+    // takes by swapping. All are reserved in prepareToPlay.
     juce::MidiBuffer generatedMidi;
+    juce::MidiBuffer thruMidi;
+    juce::MidiBuffer spareMidi;
+    // The storage the three were given by their last reserve.
+    std::array<const juce::uint8*, 3> reservedMidiStorage {};
     static constexpr int numRequestableTimers = 9;
     std::array<std::atomic<bool>, numRequestableTimers> timerRequests {};
 

@@ -519,7 +519,7 @@ TEST (EditorWindow, OpeningAndClosingWhileThePlugInPlays)
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
-        midi.ensureSize (4096);
+        midi.ensureSize (2048); // what JUCE's VST3 wrapper reserves for the plug-in
         while (running.load())
         {
             midi.clear();

@@ -363,7 +363,7 @@ TEST (Processor, ProcessBlockAllocatesNothingAfterWarmUp)
         p.prepareToPlay (48000.0, blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
-        midi.ensureSize (8192);
+        midi.ensureSize (2048); // what JUCE's VST3 wrapper reserves for the plug-in
         for (int i = 0; i < 400; ++i) // warm-up: several bars
         {
             midi.clear();
