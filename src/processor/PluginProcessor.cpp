@@ -8,6 +8,8 @@ Noxdrav2AudioProcessor::Noxdrav2AudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     firstRestorePending = true;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 
     transposeEvents.ensureStorageAllocated (transposeQueueSize);
 
@@ -219,7 +221,7 @@ void Noxdrav2AudioProcessor::requestTimer (int timerId)
 {
     // Timers are started on the message thread only: starting one takes the
     // framework's timer lock and may allocate.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
     {
         const int interval = timerId == modifiedMarkTimer ? 300
                            : timerId == transposeTimer    ? 1
@@ -234,11 +236,25 @@ void Noxdrav2AudioProcessor::requestTimer (int timerId)
         timerRequests[(size_t) timerId].store (true, std::memory_order_release);
 }
 
+bool Noxdrav2AudioProcessor::isMessageThread() const noexcept
+{
+    // The framework's own test locks a mutex; this one runs on the audio
+    // thread for every automated parameter.
+    const auto id = messageThreadId.load (std::memory_order_relaxed);
+    return id != nullptr && id == juce::Thread::getCurrentThreadId();
+}
+
 void Noxdrav2AudioProcessor::runHousekeeping()
 {
+    // A host may move the message thread (the VST3 wrapper does once the host
+    // attaches its run loop); this timer always runs on the current one.
+    messageThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+
     for (int id : { modifiedMarkTimer, transposeTimer, snapshotKeyTimer, chainerPushTimer })
         if (timerRequests[(size_t) id].exchange (false, std::memory_order_acq_rel))
             requestTimer (id);
+
+    runPendingBlockRecalls();
 
     if (undoFlushRequested.load (std::memory_order_acquire))
         commitWithoutUndo();

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <new>
 
+#include <cstring>
+
+#include <link.h>
 #include <pthread.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -88,6 +91,36 @@ namespace nox::test
 {
 bool countsCAllocations() noexcept { return cFunctionsCounted || sanitizerHookInstalled; }
 bool countsMutexLocks() noexcept { return ! NOX_SANITIZER_BUILD; }
+
+CodeRange codeRangeOfLoadedModule (const char* fileNamePart)
+{
+    struct Search
+    {
+        const char* part;
+        CodeRange range;
+    } search { fileNamePart, {} };
+
+    dl_iterate_phdr (
+        [] (dl_phdr_info* info, std::size_t, void* data) -> int
+        {
+            auto& s = *static_cast<Search*> (data);
+            if (info->dlpi_name == nullptr || std::strstr (info->dlpi_name, s.part) == nullptr)
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+            {
+                const auto& h = info->dlpi_phdr[i];
+                if (h.p_type == PT_LOAD && (h.p_flags & PF_X) != 0)
+                {
+                    s.range.begin = (std::uintptr_t) (info->dlpi_addr + h.p_vaddr);
+                    s.range.end = s.range.begin + (std::uintptr_t) h.p_memsz;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &search);
+    return search.range;
+}
 } // namespace nox::test
 
 #if ! NOX_SANITIZER_BUILD
@@ -160,7 +193,11 @@ int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
 {
     auto& c = nox::test::threadAllocationCounter();
     if (c.lockArmedDepth > 0)
-        ++c.locks;
+    {
+        const auto caller = reinterpret_cast<std::uintptr_t> (__builtin_return_address (0));
+        if (c.lockCallerBegin == c.lockCallerEnd || (caller >= c.lockCallerBegin && caller < c.lockCallerEnd))
+            ++c.locks;
+    }
     return nox_real_pthread_mutex_lock (mutex);
 }
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 // Counts heap allocations made by one thread while a guard on that thread is
 // armed, so a test can prove the audio thread allocates nothing while other
@@ -27,6 +28,8 @@ struct ThreadAllocationCounter
     std::size_t count = 0;
     int lockArmedDepth = 0;
     std::size_t locks = 0;
+    // When set, only locks called from code in [lockCallerBegin, lockCallerEnd).
+    std::uintptr_t lockCallerBegin = 0, lockCallerEnd = 0;
 };
 // Reached through a function so every translation unit uses the one
 // thread-local object defined beside the replaced allocation functions.
@@ -57,18 +60,35 @@ private:
 // tests that use it).
 using ScopedAllocationCount = ScopedThreadAllocationCount;
 
+// The address range of a loaded module's code, found by a part of its file
+// name; empty when no such module is loaded.
+struct CodeRange
+{
+    std::uintptr_t begin = 0, end = 0;
+    bool isEmpty() const noexcept { return begin == end; }
+};
+CodeRange codeRangeOfLoadedModule (const char* fileNamePart);
+
 // Counts the pthread mutex locks the creating thread takes (try-locks are not
-// counted: the design allows short try-locks on the audio thread).
+// counted: the design allows short try-locks on the audio thread); given a
+// code range, only the locks that code takes itself.
 class ScopedThreadLockCount
 {
 public:
-    ScopedThreadLockCount() noexcept
+    explicit ScopedThreadLockCount (CodeRange callers = {}) noexcept
     {
         auto& c = threadAllocationCounter();
         start = c.locks;
+        c.lockCallerBegin = callers.begin;
+        c.lockCallerEnd = callers.end;
         ++c.lockArmedDepth;
     }
-    ~ScopedThreadLockCount() noexcept { --threadAllocationCounter().lockArmedDepth; }
+    ~ScopedThreadLockCount() noexcept
+    {
+        auto& c = threadAllocationCounter();
+        --c.lockArmedDepth;
+        c.lockCallerBegin = c.lockCallerEnd = 0;
+    }
 
     std::size_t locks() const noexcept { return threadAllocationCounter().locks - start; }
 
