@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace
@@ -63,6 +64,26 @@ float plainOf (juce::AudioPluginInstance& instance, int index)
     return table.parameterRanges.getReference (index).convertFrom0to1 (instance.getParameters()[index]->getValue());
 }
 
+juce::String presetNameOf (juce::AudioPluginInstance& instance)
+{
+    const auto xml = nox::test::pluginStateFromHostState (stateOf (instance));
+    return xml != nullptr ? xml->getStringAttribute ("presetName") : juce::String();
+}
+
+// Runs the message loop until the condition holds; false after a generous
+// deadline.
+bool waitUntil (const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+    return true;
+}
+
 constexpr int pitchIndex = 4;      // first block, step 1 pitch
 constexpr int velocityIndex = 40;  // first block, step 5 velocity
 } // namespace
@@ -115,6 +136,9 @@ TEST (BundleStateTrailer, SizesThatDoNotFitAreRefusedAndTheCurrentStateStays)
         ASSERT_NE (target, nullptr);
         setPlain (*target, pitchIndex, 3.0f);
         setPlain (*target, velocityIndex, 0.7f);
+        // The edits mark the preset as modified on the plug-in's timer; wait
+        // for that, so that nothing changes the state afterwards by itself.
+        ASSERT_TRUE (waitUntil ([&] { return presetNameOf (*target).contains ("*"); }));
         const auto before = stateOf (*target);
 
         const auto damaged = nox::test::hostStateWithComponentBlob (sourceState, withTrailerSize (blob, c.size));
