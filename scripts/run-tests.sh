@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration (x86-64 release, i386
-# release, x86-64 with AddressSanitizer and UndefinedBehaviorSanitizer) and
-# runs the whole test suite of each with CTest. The editor tests run one at a
+# release, x86-64 with AddressSanitizer and UndefinedBehaviorSanitizer, x86-64
+# with ThreadSanitizer) and runs the whole test suite of each with CTest. The editor tests run one at a
 # time under Xvfb with openbox as window manager, both started here. Exits
 # non-zero when any build or any test fails.
 #
@@ -12,7 +12,7 @@ cd "$root"
 
 scripts/setup.sh
 
-presets=${NOX_PRESETS:-"release release-i386 asan"}
+presets=${NOX_PRESETS:-"release release-i386 asan tsan"}
 jobs=$(nproc)
 
 # A private X display with a window manager; JUCE raises an X error when an

@@ -107,11 +107,10 @@ void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
 
     mainPhasor.generate (n);
 
-    if (params.rateChanged.load (std::memory_order_relaxed))
-    {
+    // Taken and cleared in one step, so a change arriving meanwhile is kept
+    // for the next block.
+    if (params.rateChanged.exchange (false, std::memory_order_acq_rel))
         updateRate();
-        params.rateChanged.exchange (false);
-    }
 
     if (n <= 0)
         return;

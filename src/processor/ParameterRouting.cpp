@@ -62,6 +62,29 @@ void Noxdrav2AudioProcessor::initParameterRouting()
     addRoutes (RouteGroup::recorder, 0, midiRecData.parameterIds);
 }
 
+void Noxdrav2AudioProcessor::requestBlockRecall (int block)
+{
+    // The block plays its new snapshot from the next block on (the record's
+    // current snapshot is already set). Writing the 67 step parameters is
+    // message-thread work: from the audio thread (host automation) it would
+    // run under the framework's listener locks, and inside the wrapper's
+    // parameter callback the host would never hear of the new values.
+    if (isMessageThread())
+    {
+        recallBlockSnapshot (block, seqBlockData[(size_t) block].currentSnapshot.load(), seqBlockData[(size_t) block]);
+        return;
+    }
+    pendingBlockRecalls.fetch_or (1u << block, std::memory_order_acq_rel);
+}
+
+void Noxdrav2AudioProcessor::runPendingBlockRecalls()
+{
+    const auto pending = pendingBlockRecalls.exchange (0, std::memory_order_acq_rel);
+    for (int b = 0; b < 8; ++b)
+        if ((pending & (1u << b)) != 0)
+            recallBlockSnapshot (b, seqBlockData[(size_t) b].currentSnapshot.load(), seqBlockData[(size_t) b]);
+}
+
 void Noxdrav2AudioProcessor::applyScaleParameter (int position, float v)
 {
     auto& s = scaleHandler;
@@ -114,7 +137,7 @@ void Noxdrav2AudioProcessor::parameterChanged (const juce::String& id, float val
             case RouteGroup::block:
                 seqBlockData[rec].setParameterAt (pos, v);
                 if (pos == 3 && parametersReady && ! stateLoading)
-                    recallBlockSnapshot ((int) rec, seqBlockData[rec].currentSnapshot.load(), seqBlockData[rec]);
+                    requestBlockRecall ((int) rec);
                 break;
 
             case RouteGroup::globals:   seqGlobals.setParameterAt (pos, v); break;

@@ -2,10 +2,14 @@
 
 #include "gui/editor/PluginEditor.h"
 
+#include <algorithm>
+
 Noxdrav2AudioProcessor::Noxdrav2AudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     firstRestorePending = true;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 
     transposeEvents.ensureStorageAllocated (transposeQueueSize);
 
@@ -38,7 +42,7 @@ Noxdrav2AudioProcessor::Noxdrav2AudioProcessor()
 
     parametersReady = true;
 
-    generatedMidi.ensureSize (4096);
+    reserveMidiBuffers();
     loadSettings();
 
     chainerPosition.syncToValue();
@@ -72,9 +76,7 @@ void Noxdrav2AudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
         processSpec.maximumBlockSize = (juce::uint32) maximumExpectedSamplesPerBlock;
     preparedBlockSize = (int) processSpec.maximumBlockSize;
 
-    // Room for every event several long blocks can produce, so the audio thread
-    // never grows the buffer.
-    generatedMidi.ensureSize ((size_t) juce::jmax (4096, (int) processSpec.maximumBlockSize * 8));
+    reserveMidiBuffers();
 
     if (engine != nullptr)
     {
@@ -113,9 +115,18 @@ void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
                      engineSamples);
 
     if (midiThru.load (std::memory_order_relaxed))
-        hostMidi.addEvents (generatedMidi, 0, -1, 0);
+    {
+        // The host's events stay, ours follow them at the same sample; merged
+        // in our own buffer, so the host's smaller one never has to grow.
+        thruMidi.clear();
+        thruMidi.data.addArray (hostMidi.data.begin(), hostMidi.data.size());
+        thruMidi.addEvents (generatedMidi, 0, -1, 0);
+        handMidiToHost (thruMidi, hostMidi);
+    }
     else
-        hostMidi.swapWith (generatedMidi);
+    {
+        handMidiToHost (generatedMidi, hostMidi);
+    }
 
     if (! transposeEvents.isEmpty())
     {
@@ -136,6 +147,43 @@ void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
             snapshotQueue[(size_t) scope.startIndex1] = midiSnapshotSelection.second;
         requestTimer (snapshotKeyTimer);
     }
+}
+
+size_t Noxdrav2AudioProcessor::midiReserveBytes() const noexcept
+{
+    // Room for every event several long blocks can produce (a short event
+    // takes 9 bytes), so the audio thread never grows a buffer of ours.
+    return (size_t) juce::jmax (8192, (int) processSpec.maximumBlockSize * 16);
+}
+
+void Noxdrav2AudioProcessor::reserveMidiBuffers()
+{
+    const auto bytes = midiReserveBytes();
+    std::array<juce::MidiBuffer*, 3> ours { &generatedMidi, &thruMidi, &spareMidi };
+    for (size_t i = 0; i < ours.size(); ++i)
+    {
+        ours[i]->ensureSize (bytes);
+        reservedMidiStorage[i] = ours[i]->data.begin();
+    }
+}
+
+bool Noxdrav2AudioProcessor::holdsReservedStorage (const juce::MidiBuffer& midi) const noexcept
+{
+    const auto* storage = midi.data.begin();
+    return storage != nullptr && std::find (reservedMidiStorage.begin(), reservedMidiStorage.end(), storage) != reservedMidiStorage.end();
+}
+
+void Noxdrav2AudioProcessor::handMidiToHost (juce::MidiBuffer& ours, juce::MidiBuffer& hostMidi) noexcept
+{
+    // The host's buffer may be smaller than ours (JUCE's VST3 wrapper reserves
+    // 2048 bytes), so it is never filled by copying: the host takes our
+    // reserved storage and we take back what it held. That is the storage we
+    // handed it last time, except after a new host buffer, whose storage is
+    // parked in the spare while ours continues in the spare's reserve.
+    hostMidi.swapWith (ours);
+    ours.clear();
+    if (! holdsReservedStorage (ours) && holdsReservedStorage (spareMidi))
+        ours.swapWith (spareMidi);
 }
 
 void Noxdrav2AudioProcessor::pushChainerSnapshotToParameters()
@@ -173,7 +221,7 @@ void Noxdrav2AudioProcessor::requestTimer (int timerId)
 {
     // Timers are started on the message thread only: starting one takes the
     // framework's timer lock and may allocate.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
     {
         const int interval = timerId == modifiedMarkTimer ? 300
                            : timerId == transposeTimer    ? 1
@@ -188,11 +236,25 @@ void Noxdrav2AudioProcessor::requestTimer (int timerId)
         timerRequests[(size_t) timerId].store (true, std::memory_order_release);
 }
 
+bool Noxdrav2AudioProcessor::isMessageThread() const noexcept
+{
+    // The framework's own test locks a mutex; this one runs on the audio
+    // thread for every automated parameter.
+    const auto id = messageThreadId.load (std::memory_order_relaxed);
+    return id != nullptr && id == juce::Thread::getCurrentThreadId();
+}
+
 void Noxdrav2AudioProcessor::runHousekeeping()
 {
+    // A host may move the message thread (the VST3 wrapper does once the host
+    // attaches its run loop); this timer always runs on the current one.
+    messageThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+
     for (int id : { modifiedMarkTimer, transposeTimer, snapshotKeyTimer, chainerPushTimer })
         if (timerRequests[(size_t) id].exchange (false, std::memory_order_acq_rel))
             requestTimer (id);
+
+    runPendingBlockRecalls();
 
     if (undoFlushRequested.load (std::memory_order_acquire))
         commitWithoutUndo();

@@ -36,8 +36,8 @@ class Noxdrav2AudioProcessor : public juce::AudioProcessor,
 public:
     // Timer ids. 2, 5, 6, 7 and 8 are the processor's live timers; the
     // housekeeping timer runs while the processor lives and turns requests the
-    // audio thread raises into starts of the live timers and copies published
-    // values into their juce::Values.
+    // audio thread raises into starts of the live timers and block snapshot
+    // recalls, and copies published values into their juce::Values.
     enum TimerId
     {
         modifiedMarkTimer = 2,
@@ -180,13 +180,36 @@ private:
 
     void addRoutes (RouteGroup group, int record, const juce::StringArray& ids);
     void requestTimer (int timerId);
+    // True on the message thread, without taking a lock.
+    bool isMessageThread() const noexcept;
+    // A block snapshot recall for host automation: at once on the message
+    // thread, otherwise raised for the housekeeping timer.
+    void requestBlockRecall (int block);
+    void runPendingBlockRecalls();
     void runHousekeeping();
     void applyScaleParameter (int position, float value);
 
+    size_t midiReserveBytes() const noexcept;
+    void reserveMidiBuffers();
+    bool holdsReservedStorage (const juce::MidiBuffer& midi) const noexcept;
+    void handMidiToHost (juce::MidiBuffer& ours, juce::MidiBuffer& hostMidi) noexcept;
+
     std::unordered_map<juce::String, Route, StringHash> routes;
+    // The engine's output, the merge with the host's events when MIDI thru is
+    // on, and a reserved spare that replaces whichever of the two the host
+    // takes by swapping. All are reserved in prepareToPlay.
     juce::MidiBuffer generatedMidi;
+    juce::MidiBuffer thruMidi;
+    juce::MidiBuffer spareMidi;
+    // The storage the three were given by their last reserve.
+    std::array<const juce::uint8*, 3> reservedMidiStorage {};
     static constexpr int numRequestableTimers = 9;
     std::array<std::atomic<bool>, numRequestableTimers> timerRequests {};
+    // One bit per block whose snapshot recall waits for the message thread.
+    std::atomic<juce::uint32> pendingBlockRecalls { 0 };
+    // The message thread, as the housekeeping timer last saw it (none without
+    // a message manager).
+    std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Noxdrav2AudioProcessor)
 };

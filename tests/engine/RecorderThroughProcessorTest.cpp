@@ -160,7 +160,7 @@ TEST_F (RecordingProcessor, RecordingAllocatesNothingInTheAudioThread)
     generated.reserve (100000);
 
     juce::AudioBuffer<float> audio (2, blockSize);
-    midi.ensureSize (8192);
+    midi.ensureSize (2048); // what JUCE's VST3 wrapper reserves for the plug-in
     {
         nox::test::ScopedAllocationCount guard;
         for (int i = 0; i < 400; ++i)

@@ -20,6 +20,15 @@ using Editor = Noxdrav2AudioProcessorEditor;
 
 namespace
 {
+// Generous: the editor's timers run at 100 to 500 ms, a loaded machine may
+// take much longer.
+constexpr int deadlineMs = 10000;
+
+bool storeSizeTimerHasRun (Editor& editor)
+{
+    return pumpUntil ([&] { return ! editor.isTimerRunning (Editor::storeSizeTimer); }, deadlineMs);
+}
+
 std::unique_ptr<juce::XmlElement> readSettingsFile (const Noxdrav2AudioProcessor& p)
 {
     const auto file = p.getSettingsFile();
@@ -236,12 +245,12 @@ TEST (EditorWindow, StoredSizeIsWrittenOnlyWhileCornerResizeIsOn)
 
     // Off: the window changes, nothing is stored.
     p.resizeRightCorner = false;
-    pumpMessages (400);
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
     p.getSettingsFile().deleteFile();
     p.windowWidth = 838;
     p.windowHeight = 497;
     editor->setSize (1248, 786);
-    pumpMessages (450);
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
     EXPECT_FALSE (p.getSettingsFile().existsAsFile());
     EXPECT_EQ (p.windowWidth, 838);
     EXPECT_FLOAT_EQ (p.windowScaleFactor, 1.0f);
@@ -249,9 +258,8 @@ TEST (EditorWindow, StoredSizeIsWrittenOnlyWhileCornerResizeIsOn)
     // On: 300 ms after the last change the size and the zoom are stored.
     p.resizeRightCorner = true;
     editor->setSize (1152, 726);
-    pumpMessages (100);
     editor->setSize (1248, 786);
-    ASSERT_TRUE (pumpUntil ([&] { return p.getSettingsFile().existsAsFile(); }, 1000));
+    ASSERT_TRUE (pumpUntil ([&] { return p.getSettingsFile().existsAsFile(); }, deadlineMs));
     EXPECT_EQ (p.windowWidth, 1248);
     EXPECT_EQ (p.windowHeight, 786);
     EXPECT_FLOAT_EQ (p.windowScaleFactor, 786.0f / 605.0f);
@@ -270,6 +278,110 @@ TEST (EditorWindow, StoredSizeIsWrittenOnlyWhileCornerResizeIsOn)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (settingsValue (*xml, "window_height"), juce::String ("786"));
     EXPECT_NEAR (settingsValue (*xml, "window_scalefactor").getDoubleValue(), 700.0 / 605.0, 1e-5);
+}
+
+TEST (EditorWindow, ASizePastTheLimitsIsShownClampedAndNeverStored)
+{
+    Noxdrav2AudioProcessor p;
+    nox::test::useDefaultWindowSettings (p);
+    auto editor = openEditor (p);
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+    p.windowWidth = 960;
+    p.windowHeight = 605;
+
+    struct Case
+    {
+        int w, h;
+        juce::Rectangle<int> shown;
+    };
+    const Case cases[] = {
+        { 1, 1, { 0, 0, 384, 242 } },          // an X window before it is sized
+        { 200, 100, { 0, 0, 384, 242 } },      // a collapsed host window
+        { 384, 242, { 0, 0, 384, 242 } },      // the host's size check at the minimum
+        { 385, 242, { 0, 0, 385, 242 } },      // the same with its rounding
+        { 384, 243, { 0, 0, 384, 243 } },
+        { 900, 100, { 0, 0, 900, 242 } },      // one side within, one below
+        { 9000, 6000, { 0, 0, 7680, 4840 } },  // past the maximum
+        { 7680, 4840, { 0, 0, 7680, 4840 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        p.getSettingsFile().deleteFile();
+        editor->setSize (c.w, c.h);
+        EXPECT_EQ (editor->getLayout().whole, c.shown) << "laid out at the nearest size within the limits";
+        EXPECT_EQ (editor->getMainPanel()->getBounds(), editor->getLayout().mainArea);
+        ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+        EXPECT_FLOAT_EQ (p.windowScaleFactor, 1.0f);
+        EXPECT_EQ (p.windowWidth, 960);
+        EXPECT_EQ (p.windowHeight, 605);
+        EXPECT_FALSE (p.getSettingsFile().existsAsFile()) << "nothing saved";
+    }
+
+    // A size within the limits is stored as before, in normal and wide mode.
+    editor->setSize (768, 484);
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+    EXPECT_FLOAT_EQ (p.windowScaleFactor, 0.8f);
+    EXPECT_EQ (p.windowWidth, 768);
+    EXPECT_TRUE (p.getSettingsFile().existsAsFile());
+
+    p.resizeWidthMode = true;
+    editor->applyWindowSize();
+    EXPECT_EQ (editor->getWidth(), 1152);
+    EXPECT_EQ (editor->getHeight(), 484);
+    editor->setSize (576, 242); // the wide minimum
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+    EXPECT_FLOAT_EQ (p.windowScaleFactor, 0.8f);
+    editor->resetWindowSize();
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+    EXPECT_FLOAT_EQ (p.windowScaleFactor, 1.0f) << "the reset size is stored";
+    EXPECT_EQ (p.windowWidth, 1440);
+    nox::test::useDefaultWindowSettings (p);
+}
+
+TEST (EditorWindow, ACornerDragWithinTheLimitsIsStoredOnePastTheMinimumIsNot)
+{
+    Noxdrav2AudioProcessor p;
+    nox::test::useDefaultWindowSettings (p);
+    auto editor = openEditor (p);
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+    auto* corner = editor->resizableCorner.get();
+    ASSERT_NE (corner, nullptr);
+
+    auto drag = [&] (float dx, float dy) {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        juce::Component& target = *corner; // the mouse callbacks as the framework calls them
+        const juce::Point<float> start (9.0f, 9.0f);
+        const auto now = juce::Time::getCurrentTime();
+        auto event = [&] (juce::Point<float> at, bool dragged) {
+            return juce::MouseEvent (source, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f,
+                                     0.0f, 0.0f, 0.0f, corner, corner, now, start, now, 1, dragged);
+        };
+        target.mouseDown (event (start, false));
+        target.mouseDrag (event (start + juce::Point<float> (dx * 0.5f, dy * 0.5f), true));
+        target.mouseDrag (event (start + juce::Point<float> (dx, dy), true));
+        target.mouseUp (event (start + juce::Point<float> (dx, dy), true));
+    };
+
+    drag (-192.0f, -121.0f);
+    EXPECT_EQ (editor->getWidth(), 768);
+    EXPECT_EQ (editor->getHeight(), 484);
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+    EXPECT_FLOAT_EQ (p.windowScaleFactor, 0.8f);
+    EXPECT_EQ (p.windowWidth, 768);
+
+    // Dragged past the minimum, the corner stops at it: a clamp, not stored.
+    drag (-900.0f, -900.0f);
+    EXPECT_EQ (editor->getWidth(), 384);
+    EXPECT_EQ (editor->getHeight(), 242);
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+    EXPECT_FLOAT_EQ (p.windowScaleFactor, 0.8f);
+    EXPECT_EQ (p.windowWidth, 768);
+
+    drag (576.0f, 363.0f);
+    EXPECT_EQ (editor->getHeight(), 605);
+    ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+    EXPECT_FLOAT_EQ (p.windowScaleFactor, 1.0f);
 }
 
 TEST (EditorWindow, FirstScaleTickPushesNoteNamesEvenWithoutAChange)
@@ -317,18 +429,21 @@ TEST (EditorWindow, MidiThruToggleAndEnvelopeReloadTimers)
     auto editor = openEditor (p);
     auto& bar = editor->getMainPanel()->presetBar;
     EXPECT_EQ (bar.presetButton.getButtonText(), juce::String ("Init Pattern"));
-    p.presetName = "Other";
-    EXPECT_TRUE (pumpUntil ([&] { return bar.presetButton.getButtonText() == "Other"; }, 1000));
 
-    // 100 ms after opening the toggle shows the processor's flag.
+    // Timer 3 shows the processor's flag on the toggle once it has run, not
+    // at opening.
     EXPECT_FALSE (bar.midiThruButton.getToggleState());
     EXPECT_TRUE (editor->isTimerRunning (Editor::midiThruTimer));
-    ASSERT_TRUE (pumpUntil ([&] { return bar.midiThruButton.getToggleState(); }, 1000));
+    EXPECT_EQ (editor->getTimerInterval (Editor::midiThruTimer), Editor::midiThruDelayMs);
+    ASSERT_TRUE (pumpUntil ([&] { return bar.midiThruButton.getToggleState(); }, deadlineMs));
     EXPECT_FALSE (editor->isTimerRunning (Editor::midiThruTimer));
+
+    p.presetName = "Other";
+    EXPECT_TRUE (pumpUntil ([&] { return bar.presetButton.getButtonText() == "Other"; }, deadlineMs));
 
     // The envelope timer reloads every unit's points once and stops itself.
     editor->startTimer (Editor::envelopeReloadTimer, Editor::envelopeReloadDelayMs);
-    ASSERT_TRUE (pumpUntil ([&] { return ! editor->isTimerRunning (Editor::envelopeReloadTimer); }, 1000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! editor->isTimerRunning (Editor::envelopeReloadTimer); }, deadlineMs));
     int unit = 0;
     for (auto& page : editor->getMainPanel()->modPage.tabPages)
         for (auto* u : page->unitPanels)
@@ -412,7 +527,7 @@ TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
     editor->setVisible (true);
     auto* peer = editor->getPeer();
     ASSERT_NE (peer, nullptr);
-    pumpMessages (200);
+    ASSERT_TRUE (pumpUntil ([&] { return editor->isShowing(); }, deadlineMs));
 
     auto moveTo = [&] (float x, float y) {
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { x, y }, juce::ModifierKeys(),
@@ -420,24 +535,24 @@ TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
                                 juce::Time::currentTimeMillis());
     };
 
+    // The bar polls the control under the mouse every 123 ms.
+    auto barShows = [&] (const juce::String& text) {
+        return pumpUntil ([&] { return editor->getTooltipBar().getText() == text; }, deadlineMs);
+    };
     moveTo (160.0f, 120.0f);
-    pumpMessages (160);
-    EXPECT_EQ (editor->getTooltipBar().getText(), tip);
+    EXPECT_TRUE (barShows (tip));
 
     auto shot = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_TRUE (nox::test::savePng (shot, "editor-tooltip-960x605.png"));
 
     // Off every control the bar empties.
     moveTo (600.0f, 300.0f);
-    pumpMessages (160);
-    EXPECT_TRUE (editor->getTooltipBar().getText().isEmpty());
+    EXPECT_TRUE (barShows ({}));
 
     moveTo (160.0f, 120.0f);
-    pumpMessages (160);
-    EXPECT_EQ (editor->getTooltipBar().getText(), tip);
+    EXPECT_TRUE (barShows (tip));
     moveTo (-50.0f, -50.0f);
-    pumpMessages (160);
-    EXPECT_TRUE (editor->getTooltipBar().getText().isEmpty());
+    EXPECT_TRUE (barShows ({}));
 
     editor->getMainPanel()->removeChildComponent (&probe);
 }
@@ -462,7 +577,7 @@ TEST (EditorWindow, ScreenshotsShowTheBlackWindowWithTheInfoSymbol)
         auto editor = openEditor (p);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        pumpMessages (100);
+        ASSERT_TRUE (pumpUntil ([&] { return editor->isShowing(); }, deadlineMs));
 
         auto shot = editor->createComponentSnapshot (editor->getLocalBounds()).convertedToFormat (juce::Image::ARGB);
         EXPECT_TRUE (nox::test::savePng (shot, c.file));
@@ -482,7 +597,7 @@ TEST (EditorWindow, ScreenshotsShowTheBlackWindowWithTheInfoSymbol)
         if (c.zoom == 1.0f && ! c.wide)
         {
             editor->showMidiMapWindow();
-            pumpMessages (50);
+            ASSERT_TRUE (pumpUntil ([&] { return editor->getMidiMapWindow().isShowing(); }, deadlineMs));
             auto withMap = editor->createComponentSnapshot (editor->getLocalBounds());
             EXPECT_TRUE (nox::test::savePng (withMap, "editor-midimap-window.png"));
         }
@@ -519,7 +634,7 @@ TEST (EditorWindow, OpeningAndClosingWhileThePlugInPlays)
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
-        midi.ensureSize (4096);
+        midi.ensureSize (2048); // what JUCE's VST3 wrapper reserves for the plug-in
         while (running.load())
         {
             midi.clear();
@@ -552,6 +667,8 @@ TEST (EditorWindow, OpeningAndClosingWhileThePlugInPlays)
         pumpMessages (i % 5 == 0 ? 120 : 15);
     }
 
+    // The audio thread keeps playing while the editors come and go.
+    EXPECT_TRUE (pumpUntil ([&] { return blocks.load() > 50; }, deadlineMs));
     running = false;
     audio.join();
     EXPECT_GT (blocks.load(), 50);

@@ -39,7 +39,8 @@ public:
         if (auto* engine = processor.getEngine())
             engine->seedRandomGenerators (4242);
         audio.setSize (2, blockSize);
-        midi.ensureSize (32768);
+        midi.ensureSize (2048); // what JUCE's VST3 wrapper reserves for the plug-in
+        processor.midiThru = true;
         head.playing = false;
     }
 
@@ -229,5 +230,5 @@ TEST_P (FullPluginAllocation, EveryEngineKindWithChangesWhilePlayingAllocatesNot
     EXPECT_FALSE (plugin.processor.mpeEnvParams[2].tableChanged.load()) << "the envelope took the new table";
 }
 
-INSTANTIATE_TEST_SUITE_P (BlockSizes, FullPluginAllocation, testing::Values (64, 512),
+INSTANTIATE_TEST_SUITE_P (BlockSizes, FullPluginAllocation, testing::Values (64, 512, 4096),
                           [] (const testing::TestParamInfo<int>& p) { return "block" + std::to_string (p.param); });

@@ -500,14 +500,15 @@ TEST (EditOperations, UndoAfterASnapshotSwitchLeavesBothSnapshotsIntact)
     EXPECT_EQ (s1.sizeMinusOne.load(), 6);
 
     // The same when the switch comes from automation on another thread: the
-    // history is dropped on the message thread's next housekeeping pass.
+    // recall, and with it the drop of the history, waits for the message
+    // thread's next housekeeping pass.
     p.setParameterByIndex (3, 0.0f);
     p.beginNewTransaction();
     p.setParameterByIndex (5, 7.0f);
     p.valueTreeState->copyState();
     std::thread host ([&] { p.setParameterByIndex (3, 1.0f); });
     host.join();
-    EXPECT_TRUE (p.undoFlushRequested.load());
+    EXPECT_EQ (p.getParameterByIndex (5), 7.0f) << "not recalled on the automating thread";
     p.timerCallback (Noxdrav2AudioProcessor::housekeepingTimer);
     EXPECT_FALSE (p.undoFlushRequested.load());
     EXPECT_FALSE (p.undoManager.canUndo());

@@ -363,7 +363,7 @@ TEST (Processor, ProcessBlockAllocatesNothingAfterWarmUp)
         p.prepareToPlay (48000.0, blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
-        midi.ensureSize (8192);
+        midi.ensureSize (2048); // what JUCE's VST3 wrapper reserves for the plug-in
         for (int i = 0; i < 400; ++i) // warm-up: several bars
         {
             midi.clear();
@@ -380,4 +380,34 @@ TEST (Processor, ProcessBlockAllocatesNothingAfterWarmUp)
         EXPECT_EQ (guard.allocations(), 0u) << "block size " << blockSize;
     }
     p.setPlayHead (nullptr);
+}
+
+TEST (Processor, SnapshotAutomationOnTheAudioThreadRecallsOnTheMessageThread)
+{
+    Noxdrav2AudioProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    auto& block3 = p.seqBlockData[2];
+    const int snap = Noxdrav2AudioProcessor::blockSnapParam (2);
+    const int pitch1 = Noxdrav2AudioProcessor::blockFirstStepParam (2);
+
+    // Snapshot 6 of block 3 holds pitch 9 in step 1; the parameters show snapshot 0.
+    block3.snapshots[6].pitch[0].store (9);
+    ASSERT_EQ (p.getParameterByIndex (pitch1), 0.0f);
+
+    // Automation on the audio thread: the block plays snapshot 6 at once, the
+    // parameters wait for the message thread.
+    std::thread audio ([&] { p.setParameterByIndex (snap, 6.0f); });
+    audio.join();
+    EXPECT_EQ (block3.currentSnapshotIndex(), 6);
+    EXPECT_EQ (block3.current().pitch[0].load(), 9);
+    EXPECT_EQ (p.getParameterByIndex (pitch1), 0.0f);
+
+    p.timerCallback (Noxdrav2AudioProcessor::housekeepingTimer);
+    EXPECT_EQ (p.getParameterByIndex (pitch1), 9.0f);
+    EXPECT_EQ (block3.snapshots[6].pitch[0].load(), 9) << "the recall's writes store the same values back";
+    EXPECT_EQ (block3.snapshots[0].pitch[0].load(), 0) << "and leave the old snapshot alone";
+
+    // On the message thread (an edit) the recall is immediate, as before.
+    p.setParameterByIndex (snap, 0.0f);
+    EXPECT_EQ (p.getParameterByIndex (pitch1), 0.0f);
 }

@@ -1,14 +1,32 @@
 #include "support/AllocationGuard.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include <cstring>
+
+#include <link.h>
+#include <pthread.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define NOX_SANITIZER_BUILD 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define NOX_SANITIZER_BUILD 1
+ #endif
+#endif
+#ifndef NOX_SANITIZER_BUILD
+ #define NOX_SANITIZER_BUILD 0
+#endif
+
 namespace nox::test
 {
-std::atomic<bool> AllocationCounter::armed { false };
-std::atomic<std::size_t> AllocationCounter::count { 0 };
 ThreadAllocationCounter& threadAllocationCounter() noexcept
 {
+    // Constant-initialised and trivially destructible: reaching it never
+    // allocates, so the allocation functions below may use it.
     static thread_local ThreadAllocationCounter counter;
     return counter;
 }
@@ -16,12 +34,41 @@ ThreadAllocationCounter& threadAllocationCounter() noexcept
 
 namespace
 {
+inline void countAllocation() noexcept
+{
+    auto& c = nox::test::threadAllocationCounter();
+    if (c.armedDepth > 0)
+        ++c.count;
+}
+
+#if NOX_SANITIZER_BUILD
+// The sanitizer replaces malloc and its relatives with its own allocator, and
+// a second definition here would bypass it (its checks would then see memory it
+// never handed out). Its allocation hook sees every allocation instead,
+// operator new included, since ours goes through malloc.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+                                                         void (*freeHook) (const volatile void*));
+
+void onSanitizerMalloc (const volatile void*, std::size_t) { countAllocation(); }
+void onSanitizerFree (const volatile void*) {}
+
+const bool sanitizerHookInstalled = __sanitizer_install_malloc_and_free_hooks (onSanitizerMalloc, onSanitizerFree) != 0;
+constexpr bool cFunctionsCounted = false;
+#else
+constexpr bool sanitizerHookInstalled = false;
+constexpr bool cFunctionsCounted = true;
+#endif
+
+// operator new counts only where nothing below it does.
+inline void countNew() noexcept
+{
+    if (! cFunctionsCounted && ! sanitizerHookInstalled)
+        countAllocation();
+}
+
 void* countedAlloc (std::size_t size)
 {
-    if (nox::test::AllocationCounter::armed.load (std::memory_order_relaxed))
-        nox::test::AllocationCounter::count.fetch_add (1, std::memory_order_relaxed);
-    if (auto& t = nox::test::threadAllocationCounter(); t.armed)
-        ++t.count;
+    countNew();
     if (size == 0)
         size = 1;
     if (auto* p = std::malloc (size))
@@ -31,10 +78,7 @@ void* countedAlloc (std::size_t size)
 
 void* countedAlignedAlloc (std::size_t size, std::align_val_t align)
 {
-    if (nox::test::AllocationCounter::armed.load (std::memory_order_relaxed))
-        nox::test::AllocationCounter::count.fetch_add (1, std::memory_order_relaxed);
-    if (auto& t = nox::test::threadAllocationCounter(); t.armed)
-        ++t.count;
+    countNew();
     const auto a = static_cast<std::size_t> (align);
     const auto rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
     if (auto* p = std::aligned_alloc (a, rounded))
@@ -42,6 +86,122 @@ void* countedAlignedAlloc (std::size_t size, std::align_val_t align)
     throw std::bad_alloc();
 }
 } // namespace
+
+namespace nox::test
+{
+bool countsCAllocations() noexcept { return cFunctionsCounted || sanitizerHookInstalled; }
+bool countsMutexLocks() noexcept { return ! NOX_SANITIZER_BUILD; }
+
+CodeRange codeRangeOfLoadedModule (const char* fileNamePart)
+{
+    struct Search
+    {
+        const char* part;
+        CodeRange range;
+    } search { fileNamePart, {} };
+
+    dl_iterate_phdr (
+        [] (dl_phdr_info* info, std::size_t, void* data) -> int
+        {
+            auto& s = *static_cast<Search*> (data);
+            if (info->dlpi_name == nullptr || std::strstr (info->dlpi_name, s.part) == nullptr)
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+            {
+                const auto& h = info->dlpi_phdr[i];
+                if (h.p_type == PT_LOAD && (h.p_flags & PF_X) != 0)
+                {
+                    s.range.begin = (std::uintptr_t) (info->dlpi_addr + h.p_vaddr);
+                    s.range.end = s.range.begin + (std::uintptr_t) h.p_memsz;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &search);
+    return search.range;
+}
+} // namespace nox::test
+
+#if ! NOX_SANITIZER_BUILD
+// The C allocation functions, counted and handed to glibc's allocator, which
+// keeps owning every block (free, malloc_usable_size and the others stay
+// glibc's own). The test executables export these names, so calls from JUCE,
+// libstdc++ and a loaded plug-in module reach them too.
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void* __libc_memalign (std::size_t, std::size_t);
+
+void* malloc (std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* block, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_realloc (block, size);
+}
+
+int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+{
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment % sizeof (void*) != 0)
+        return EINVAL;
+    countAllocation();
+    if (auto* p = __libc_memalign (alignment, size))
+    {
+        *result = p;
+        return 0;
+    }
+    return ENOMEM;
+}
+
+void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+void* memalign (std::size_t alignment, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+// glibc's own lock, under the name older binaries bind to; the default name is
+// the one defined below.
+int nox_real_pthread_mutex_lock (pthread_mutex_t*);
+ #if defined(__x86_64__)
+__asm__ (".symver nox_real_pthread_mutex_lock, __pthread_mutex_lock@GLIBC_2.2.5");
+ #elif defined(__i386__)
+__asm__ (".symver nox_real_pthread_mutex_lock, __pthread_mutex_lock@GLIBC_2.0");
+ #else
+  #error "name glibc's __pthread_mutex_lock version for this architecture"
+ #endif
+
+int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
+{
+    auto& c = nox::test::threadAllocationCounter();
+    if (c.lockArmedDepth > 0)
+    {
+        const auto caller = reinterpret_cast<std::uintptr_t> (__builtin_return_address (0));
+        if (c.lockCallerBegin == c.lockCallerEnd || (caller >= c.lockCallerBegin && caller < c.lockCallerEnd))
+            ++c.locks;
+    }
+    return nox_real_pthread_mutex_lock (mutex);
+}
+}
+#endif
 
 void* operator new (std::size_t size) { return countedAlloc (size); }
 void* operator new[] (std::size_t size) { return countedAlloc (size); }

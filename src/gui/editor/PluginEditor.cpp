@@ -143,9 +143,37 @@ void Noxdrav2AudioProcessorEditor::resetWindowSize()
     setSize ((int) ((float) baseWidth * wide), baseHeight);
 }
 
+juce::Point<int> Noxdrav2AudioProcessorEditor::getShownSize()
+{
+    // A host may hand the editor a size past its limits (a view attached
+    // before it is sized, a collapsed or docked window); the editor is then
+    // laid out at the nearest size it allows.
+    const auto* c = getConstrainer();
+    if (c == nullptr)
+        return { getWidth(), getHeight() };
+    return { juce::jlimit (c->getMinimumWidth(), juce::jmax (c->getMinimumWidth(), c->getMaximumWidth()), getWidth()),
+             juce::jlimit (c->getMinimumHeight(), juce::jmax (c->getMinimumHeight(), c->getMaximumHeight()), getHeight()) };
+}
+
+bool Noxdrav2AudioProcessorEditor::isSizeFromAClamp (int width, int height)
+{
+    // A size at or past a limit is what a clamp produces: the host's size
+    // check turns any size below the minimum into the minimum (give or take
+    // its rounding), and a host may pass on a size past the limits as it is.
+    // Such a size tells nothing about the size the user wants, so it is shown
+    // but never stored. The zoom choices and the reset lie well inside.
+    const auto* c = getConstrainer();
+    if (c == nullptr)
+        return false;
+    constexpr int rounding = 1;
+    return width <= c->getMinimumWidth() + rounding || height <= c->getMinimumHeight() + rounding
+        || width >= c->getMaximumWidth() - rounding || height >= c->getMaximumHeight() - rounding;
+}
+
 void Noxdrav2AudioProcessorEditor::layoutChildren()
 {
-    layout = computeLayout (getWidth(), getHeight());
+    const auto shown = getShownSize();
+    layout = computeLayout (shown.x, shown.y);
 }
 
 void Noxdrav2AudioProcessorEditor::paint (juce::Graphics& g)
@@ -194,7 +222,7 @@ void Noxdrav2AudioProcessorEditor::timerCallback (int timerId)
         case storeSizeTimer:
         {
             stopTimer (storeSizeTimer);
-            if (! p.resizeRightCorner)
+            if (! p.resizeRightCorner || isSizeFromAClamp (getWidth(), getHeight()))
                 break;
 
             if (getWidth() != p.windowWidth)

@@ -104,6 +104,10 @@ public:
     // The unzoomed size of the current mode; the stored zoom is left alone.
     void resetWindowSize();
     void layoutChildren();
+    // The size the editor is laid out at: its own, within its limits.
+    juce::Point<int> getShownSize();
+    // True for a size at or past the limits, which timer 2 does not store.
+    bool isSizeFromAClamp (int width, int height);
 
     // The message window over the whole editor; a new message replaces the old.
     void showMessage (const juce::String& text);

@@ -148,7 +148,9 @@ private:
 
     void sendSliderValues()
     {
-        const juce::ScopedLock sl (selfCallbackMutex);
+        // Message thread only, as setValue is: no lock here, which would be
+        // taken after the slider's and before the parameter's listener lock,
+        // the reverse of setValue's order.
         if (ignoreCallbacks || juce::ModifierKeys::currentModifiers.isRightButtonDown())
             return;
         setNewDenormalisedValue (minParameterId, (float) slider.getMinValue());

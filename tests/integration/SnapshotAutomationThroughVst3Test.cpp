@@ -1,0 +1,170 @@
+// Host automation of a block's snapshot parameter while the plug-in plays: the
+// block plays the recalled snapshot at once, the step parameters follow on the
+// plug-in's message thread, so the host sees the recalled values, and the
+// audio thread does no more locking than for any other automated parameter.
+#include "HostedBundle.h"
+#include "support/AllocationGuard.h"
+#include "support/FakePlayHead.h"
+
+#include "processor/ParameterTable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int snapIndex = 3;       // "blk1_snap"
+constexpr int firstPitchIndex = 4; // "blk1_pitch_stp1" .. 8 follow
+
+class BundleSnapshotAutomation : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        instance = nox::test::createHostedInstance (sampleRate, blockSize);
+        ASSERT_NE (instance, nullptr);
+        instance->setPlayHead (&playHead);
+        instance->prepareToPlay (sampleRate, blockSize);
+        audio.setSize (2, blockSize);
+        midi.ensureSize (2048);
+    }
+
+    void TearDown() override
+    {
+        if (instance != nullptr)
+        {
+            instance->releaseResources();
+            instance->setPlayHead (nullptr);
+        }
+    }
+
+    juce::AudioProcessorParameter& param (int index) { return *instance->getParameters()[index]; }
+
+    float plain (int index)
+    {
+        static const ParameterTable table;
+        return table.parameterRanges.getReference (index).convertFrom0to1 (param (index).getValue());
+    }
+
+    // A host automation point: the new value reaches the plug-in with the next
+    // block, on the thread that processes.
+    void automate (int index, float plainValue) { param (index).setValue (nox::test::normalisedTableValue (index, plainValue)); }
+
+    // An edit in the host's own parameter view.
+    void edit (int index, float plainValue)
+    {
+        auto& p = param (index);
+        p.beginChangeGesture();
+        p.setValueNotifyingHost (nox::test::normalisedTableValue (index, plainValue));
+        p.endChangeGesture();
+    }
+
+    void processBlock()
+    {
+        midi.clear();
+        instance->processBlock (audio, midi);
+        playHead.advance (blockSize, sampleRate);
+    }
+
+    // Runs the host's message loop, processing blocks as a playing host does,
+    // until the condition holds; false after the deadline.
+    bool playUntil (const std::function<bool()>& condition, int maxMilliseconds = 10000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMilliseconds;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return false;
+            processBlock();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+        return true;
+    }
+
+    bool pitchesAre (float first)
+    {
+        for (int s = 0; s < 8; ++s)
+            if (plain (firstPitchIndex + s) != first + (float) s)
+                return false;
+        return true;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    nox::test::FakePlayHead playHead;
+    juce::AudioBuffer<float> audio;
+    juce::MidiBuffer midi;
+};
+} // namespace
+
+TEST_F (BundleSnapshotAutomation, HostSeesTheRecalledStepValues)
+{
+    // Snapshot 2 of block 1 gets pitches 3..10, snapshot 0 keeps 0..7.
+    edit (snapIndex, 2.0f);
+    ASSERT_TRUE (playUntil ([&] { return plain (snapIndex) == 2.0f; }));
+    for (int s = 0; s < 8; ++s)
+        edit (firstPitchIndex + s, 3.0f + (float) s);
+    ASSERT_TRUE (playUntil ([&] { return pitchesAre (3.0f); }));
+    edit (snapIndex, 0.0f);
+    for (int s = 0; s < 8; ++s)
+        edit (firstPitchIndex + s, (float) s);
+    ASSERT_TRUE (playUntil ([&] { return plain (snapIndex) == 0.0f && pitchesAre (0.0f); }));
+    // Let every change of the set-up reach the plug-in and come back.
+    for (int i = 0; i < 20; ++i)
+    {
+        processBlock();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    ASSERT_TRUE (pitchesAre (0.0f));
+
+    // Automation of the snapshot while playing.
+    automate (snapIndex, 2.0f);
+    processBlock();
+    EXPECT_TRUE (playUntil ([&] { return pitchesAre (3.0f); }))
+        << "the host's step values are those of the recalled snapshot";
+
+    // And back: the recall of snapshot 0 brings its own pitches.
+    automate (snapIndex, 0.0f);
+    processBlock();
+    EXPECT_TRUE (playUntil ([&] { return pitchesAre (0.0f); }));
+}
+
+TEST_F (BundleSnapshotAutomation, AudioThreadLocksNoMoreThanForAnyOtherParameter)
+{
+    if (! nox::test::countsMutexLocks())
+        GTEST_SKIP() << "the sanitizer intercepts pthread_mutex_lock in this build";
+
+    for (int i = 0; i < 20; ++i)
+        processBlock();
+    // Only what the module does counts, not the host's own locking.
+    const auto module = nox::test::codeRangeOfLoadedModule ("NOX-DRAV2.so");
+    ASSERT_FALSE (module.isEmpty());
+
+    // The locks of a block that delivers one ordinary automated parameter: the
+    // framework's own (the wrapper's callback lock, the parameter listeners).
+    std::size_t ordinary = 0;
+    for (int round = 0; round < 3; ++round)
+    {
+        automate (firstPitchIndex + 2, (float) (round + 4));
+        midi.clear();
+        nox::test::ScopedThreadLockCount locks (module);
+        instance->processBlock (audio, midi);
+        ordinary = juce::jmax (ordinary, locks.locks());
+    }
+
+    for (const float snapshot : { 5.0f, 1.0f, 6.0f })
+    {
+        automate (snapIndex, snapshot);
+        midi.clear();
+        std::size_t snapLocks = 0;
+        {
+            nox::test::ScopedThreadLockCount locks (module);
+            instance->processBlock (audio, midi);
+            snapLocks = locks.locks();
+        }
+        EXPECT_LE (snapLocks, ordinary) << "snapshot " << snapshot << " (an ordinary parameter: " << ordinary << ")";
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+}

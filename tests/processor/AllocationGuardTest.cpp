@@ -1,0 +1,83 @@
+// The allocation guard itself: it must see the growth of the framework's
+// containers, which reach the C allocator directly, and only on its own thread.
+#include "support/AllocationGuard.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+TEST (AllocationGuard, SeesArrayAndMidiBufferGrowth)
+{
+    ASSERT_TRUE (nox::test::countsCAllocations()) << "this build counts only operator new";
+
+    juce::Array<int> array;
+    {
+        nox::test::ScopedThreadAllocationCount guard;
+        for (int i = 0; i < 1000; ++i)
+            array.add (i);
+        EXPECT_GE (guard.allocations(), 1u) << "juce::Array grows through realloc";
+    }
+
+    juce::MidiBuffer midi;
+    midi.ensureSize (64);
+    {
+        nox::test::ScopedThreadAllocationCount guard;
+        for (int i = 0; i < 200; ++i)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), i);
+        EXPECT_GE (guard.allocations(), 1u) << "a MidiBuffer past its reserve grows";
+    }
+
+    // Reserved storage is used without a new allocation.
+    juce::MidiBuffer reserved;
+    reserved.ensureSize (200 * 16);
+    {
+        nox::test::ScopedThreadAllocationCount guard;
+        for (int i = 0; i < 200; ++i)
+            reserved.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), i);
+        EXPECT_EQ (guard.allocations(), 0u);
+    }
+}
+
+TEST (AllocationGuard, CountsOnlyItsOwnThreadAndNests)
+{
+    nox::test::ScopedThreadAllocationCount outer;
+    std::thread other ([] {
+        juce::HeapBlock<char> block (4096);
+        block[0] = 1;
+    });
+    other.join();
+    const auto afterOther = outer.allocations();
+
+    {
+        nox::test::ScopedThreadAllocationCount inner;
+        juce::HeapBlock<char> block (4096);
+        block[0] = 1;
+        EXPECT_EQ (inner.allocations(), 1u) << "a HeapBlock is one malloc";
+    }
+    EXPECT_EQ (outer.allocations(), afterOther + 1);
+}
+
+TEST (AllocationGuard, CountsMutexLocksButNotTryLocks)
+{
+    if (! nox::test::countsMutexLocks())
+        GTEST_SKIP() << "the sanitizer intercepts pthread_mutex_lock in this build";
+
+    juce::CriticalSection section;
+    std::mutex mutex;
+    nox::test::ScopedThreadLockCount guard;
+    {
+        const juce::ScopedLock sl (section);
+    }
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+    }
+    EXPECT_EQ (guard.locks(), 2u);
+    {
+        const juce::ScopedTryLock tl (section);
+        EXPECT_TRUE (tl.isLocked());
+    }
+    EXPECT_EQ (guard.locks(), 2u);
+}
