@@ -299,7 +299,7 @@ TEST (EditorWindow, FirstScaleTickPushesNoteNamesEvenWithoutAChange)
     EXPECT_EQ (page.blockRow.blockPanels[0]->getPitchRow()->noteNameRefreshCount, 1);
 
     // A scale change reaches the rows; in custom mode the normal editor keeps its names.
-    page.getScalePanel().customMode = true;
+    page.getScalePanel().modeSelector.selectedIndex = 1;
     page.getScalePanel().normalScalePanel.noteNames.clear();
     p.scaleHandler.namesChanged = true;
     editor->timerCallback (Editor::scaleNamesTimer);
@@ -468,7 +468,8 @@ TEST (EditorWindow, ScreenshotsShowTheBlackWindowWithTheInfoSymbol)
         EXPECT_TRUE (nox::test::savePng (shot, c.file));
 
         const auto& l = editor->getLayout();
-        EXPECT_EQ (nox::test::argbAt (shot, l.mainArea.getCentreX(), l.mainArea.getCentreY()), 0xff030303u);
+        // The middle of the main area shows the block row's background.
+        EXPECT_EQ (nox::test::argbAt (shot, l.mainArea.getCentreX(), l.mainArea.getCentreY()), 0xff1d1d1du);
         EXPECT_EQ (nox::test::argbAt (shot, l.bottomStrip.getRight() - 40, l.bottomStrip.getCentreY()), 0xff030303u);
 
         // The symbol is drawn light grey inside the icon rectangle.
