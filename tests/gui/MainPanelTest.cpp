@@ -806,3 +806,30 @@ TEST (SeqPage, ScreenshotsInNormalAndWideMode)
         EXPECT_EQ (nox::test::argbAt (shot, wide ? 1400 : 920, 2), 0xff030303u);
     }
 }
+
+TEST (SeqPage, WheelOverTheHorizontalScrollBarScrollsTheRow)
+{
+    Rig rig;
+    rig.open();
+    auto& page = rig.page();
+    auto& bar = page.viewport.getHorizontalScrollBar();
+    ASSERT_TRUE (bar.isVisible());
+
+    // The page listens to the bar, so it receives the bar's wheel events in the
+    // bar's coordinates, as the framework's listener dispatch delivers them.
+    auto wheelOn = [&page] (juce::Component& target, juce::Point<float> pos, float deltaY) {
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = deltaY;
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), pos, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, &target, &target, juce::Time::getCurrentTime(), pos,
+                                  juce::Time::getCurrentTime(), 0, false);
+        page.mouseWheelMove (e, wheel);
+    };
+
+    // A wheel event with no movement does nothing; one over the bar scrolls.
+    wheelOn (bar, { 20.0f, 5.0f }, 0.0f);
+    EXPECT_EQ (page.viewport.getViewPositionX(), 0);
+    wheelOn (bar, { 20.0f, 5.0f }, -0.2f);
+    EXPECT_GT (page.viewport.getViewPositionX(), 0);
+    EXPECT_EQ (bar.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::LeftRightResizeCursor));
+}

@@ -288,6 +288,7 @@ void NoxDRAV2_SeqPanelMain::mouseWheelMove (const juce::MouseEvent& event, const
         return;
     const auto& bar = viewport.getHorizontalScrollBar();
     const auto pos = event.getPosition();
+    // The viewport only takes wheel events addressed to itself.
     if (pos.x >= 0 && pos.x < bar.getWidth() && pos.y >= 0 && pos.y < bar.getHeight())
-        viewport.mouseWheelMove (event, wheel);
+        viewport.mouseWheelMove (event.getEventRelativeTo (&viewport), wheel);
 }
