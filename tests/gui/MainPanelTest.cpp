@@ -833,3 +833,38 @@ TEST (SeqPage, WheelOverTheHorizontalScrollBarScrollsTheRow)
     EXPECT_GT (page.viewport.getViewPositionX(), 0);
     EXPECT_EQ (bar.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::LeftRightResizeCursor));
 }
+
+TEST (MainPanel, ClicksThroughTheWindowChangeTheOctaveAndThePage)
+{
+    NOX_REQUIRE_DISPLAY();
+    Rig rig;
+    rig.open();
+    auto& editor = *rig.editor;
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    auto* peer = editor.getPeer();
+    ASSERT_NE (peer, nullptr);
+    nox::test::pumpMessages (100);
+
+    auto click = [&] (juce::Component& target) {
+        const auto centre = editor.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        const auto now = juce::Time::currentTimeMillis();
+        const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+        for (auto [mods, t] : { std::pair { juce::ModifierKeys(), now }, std::pair { down, now + 10 },
+                                std::pair { juce::ModifierKeys(), now + 20 } })
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, mods,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    t);
+    };
+
+    auto& sel = rig.strip().octSwingPanel.octaveSelector;
+    click (*sel.buttons[3]);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.parameter ("global_oct") == 3.0f; }, deadlineMs));
+    EXPECT_TRUE (sel.buttons[3]->getToggleState());
+
+    // The "MOD" tab button of the tab row.
+    click (*rig.panel().tabs.getTabbedButtonBar().getTabButton (1));
+    ASSERT_TRUE (pumpUntil ([&] { return rig.panel().tabs.getCurrentTabIndex() == 1; }, deadlineMs));
+    EXPECT_EQ ((int) rig.ui ("maintab"), 1);
+    EXPECT_FALSE (rig.panel().seqPage.isEnabled());
+}
