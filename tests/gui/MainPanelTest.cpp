@@ -83,11 +83,12 @@ juce::Colour backgroundOf (const juce::Label& l)
 
 int highlightedStep (NoxDRAV2_SeqBlockUnitPanel& block)
 {
-    auto& row = block.getStepPosRow();
+    auto& row = block.positionRow;
     int found = -1;
     for (size_t i = 0; i < row.labels.size(); ++i)
-        if (backgroundOf (row.labels[i]) == juce::Colour (StepPosPanel::playColour))
-            found = (int) i;
+        if (backgroundOf (row.labels[i]) == juce::Colour (StepPosPanel::playingColour))
+            found = found == -1 ? (int) i : -2;
+    EXPECT_EQ (found == -1 ? -1 : (int) found, row.getPlayingStep());
     return found;
 }
 
@@ -228,7 +229,7 @@ TEST (MainPanel, WheelOptionIsRestoredAndStoredWithTheRowsFollowing)
     auto allRows = [&] (bool on) {
         for (auto* b : panel.seqPage.blockRow.blockPanels)
             for (auto* r : b->sliderRows)
-                if (r->wheelToSlider != on)
+                if (r->getWheelToSlider() != on)
                     return false;
         return true;
     };

@@ -48,7 +48,7 @@ void SeqBlockViewPanel::setWheelToSlider (bool on)
 {
     for (auto* unit : blockPanels)
         for (int i = 0; i < juce::jmin (6, unit->sliderRows.size()); ++i)
-            unit->sliderRows[i]->wheelToSlider = on;
+            unit->sliderRows[i]->setWheelToSlider (on);
 }
 
 void SeqBlockViewPanel::valueChanged (juce::Value&)
@@ -62,11 +62,11 @@ void SeqBlockViewPanel::valueChanged (juce::Value&)
     if (b != currentBlock)
     {
         if ((unsigned int) currentBlock < numUnits)
-            blockPanels[currentBlock]->getStepPosRow().setPlayStep (-1);
+            blockPanels[currentBlock]->positionRow.setPlayingStep (-1);
         currentBlock = b;
     }
     if ((unsigned int) b < numUnits)
-        blockPanels[b]->getStepPosRow().setPlayStep (s);
+        blockPanels[b]->positionRow.setPlayingStep (s);
 }
 
 void SeqBlockViewPanel::paint (juce::Graphics& g)
