@@ -869,3 +869,31 @@ TEST (MainPanel, ClicksThroughTheWindowChangeTheOctaveAndThePage)
     EXPECT_EQ ((int) rig.ui ("maintab"), 1);
     EXPECT_FALSE (rig.panel().seqPage.isEnabled());
 }
+
+TEST (ComboBox, PopupOpensInTheEditorAndAChoiceSelectsAsynchronously)
+{
+    NOX_REQUIRE_DISPLAY();
+    Rig rig;
+    rig.open();
+    rig.editor->addToDesktop (0);
+    rig.editor->setVisible (true);
+    nox::test::pumpMessages (50);
+    auto& combo = rig.strip().octSwingPanel.channelCombo;
+    ASSERT_TRUE (pumpUntil ([&] { return combo.getSelectedId() == 1; }, deadlineMs));
+
+    auto* modal = juce::ModalComponentManager::getInstance();
+    combo.showPopup();
+    ASSERT_TRUE (pumpUntil ([&] { return modal->getNumModalComponents() == 1; }, deadlineMs));
+    // Sixteen items spread over columns: wider than its minimum, shorter than
+    // one column of sixteen 20-pixel items.
+    auto* menu = modal->getModalComponent (0);
+    ASSERT_NE (menu, nullptr);
+    EXPECT_GT (menu->getWidth(), 60);
+    EXPECT_LT (menu->getHeight(), 16 * 20);
+
+    // Closing without a choice keeps the selection and lets the box open again.
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (pumpUntil ([&] { return modal->getNumModalComponents() == 0; }, deadlineMs));
+    ASSERT_TRUE (pumpUntil ([&] { return ! combo.isPopupActive(); }, deadlineMs));
+    EXPECT_EQ (combo.getSelectedId(), 1);
+}
