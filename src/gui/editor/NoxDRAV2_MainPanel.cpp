@@ -49,11 +49,12 @@ NoxDRAV2_MainPanel::NoxDRAV2_MainPanel (juce::AudioProcessorValueTreeState& stat
     backgroundColour = palette->getColour (1);
 
     addAndMakeVisible (tabs);
+    if (&tabs.getLookAndFeel() != &tabLook.get())
+        tabs.setLookAndFeel (&tabLook.get());
     tabs.setOutline (0);
-    auto& bar = tabs.getTabbedButtonBar();
-    bar.setColour (juce::TabbedButtonBar::frontTextColourId, juce::Colour (0xffdddddd));
-    bar.setColour (juce::TabbedButtonBar::tabTextColourId, juce::Colour (0xff5c5c5c));
-    bar.setColour (juce::TabbedButtonBar::tabOutlineColourId, juce::Colour (0xff202020));
+    tabLook->setColour (juce::TabbedButtonBar::frontTextColourId, juce::Colour (0xffdddddd));
+    tabLook->setColour (juce::TabbedButtonBar::tabTextColourId, juce::Colour (0xff5c5c5c));
+    tabLook->setColour (juce::TabbedButtonBar::tabOutlineColourId, juce::Colour (0xff202020));
 
     seqPage.attachToParameters (state);
 
@@ -72,6 +73,7 @@ NoxDRAV2_MainPanel::NoxDRAV2_MainPanel (juce::AudioProcessorValueTreeState& stat
     addAndMakeVisible (presetBar);
 
     addAndMakeVisible (wheelToggle);
+    wheelToggle.setLookAndFeel (&toggleLook.get());
     wheelToggle.setButtonText ("Mouse Wheel > Slider Control");
     wheelToggle.setClickingTogglesState (true);
     wheelToggle.setColour (juce::TextButton::buttonOnColourId, palette->getColour (10));

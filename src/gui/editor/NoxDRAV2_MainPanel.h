@@ -3,6 +3,9 @@
 #include "gui/editor/NoxPluginMenuPanel.h"
 #include "gui/modulators/NoxDRAV2_ModPanelMain.h"
 #include "gui/sequencer/NoxDRAV2_SeqPanelMain.h"
+#include "gui/toolkit/NoxCLAF_FlatButtons.h"
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
+#include "gui/toolkit/NoxCLAF_TabbedComp.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -44,6 +47,9 @@ public:
 
     void setupLogoLabel (juce::Label& label, const juce::String& text);
 
+    juce::SharedResourcePointer<NoxCLAF_TickButton> tickButtonLook;
+    juce::SharedResourcePointer<NoxCLAF_TabbedComp> tabLook;
+    juce::SharedResourcePointer<NoxCLAF_SeqDirButton> toggleLook;
     juce::Rectangle<int> wheelRect, logo1Rect, logo2Rect, presetBarRect;
     NoxCustomTabbedComp tabs;
     NoxDRAV2_SeqPanelMain seqPage;

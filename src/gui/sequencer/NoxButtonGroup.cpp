@@ -14,6 +14,7 @@ NoxButtonGroup::NoxButtonGroup (const juce::StringArray& texts, float buttonWidt
         auto* b = buttons.add (new juce::TextButton());
         addAndMakeVisible (b);
         b->setRadioGroupId (1000);
+        b->setLookAndFeel (&buttonLook.get());
         b->setClickingTogglesState (true);
         b->setTooltip (tooltip);
         b->setColour (juce::TextButton::buttonOnColourId, palette->getColour (10));

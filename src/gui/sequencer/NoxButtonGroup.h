@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,6 +30,7 @@ public:
     void resized() override;
     void layout() override;
 
+    juce::SharedResourcePointer<NoxCLAF_SeqDirButton> buttonLook;
     juce::Array<juce::Rectangle<int>> buttonRects;
     juce::OwnedArray<juce::TextButton> buttons;
     const juce::StringArray buttonTexts;

@@ -64,6 +64,7 @@ NoxDRAV2_OctSwingPanel::NoxDRAV2_OctSwingPanel()
         auto& b = lockToggles[i];
         addAndMakeVisible (b);
         b.setButtonText ("Lock");
+        b.setLookAndFeel (&lockLook.get());
         b.setClickingTogglesState (true);
         b.setColour (juce::TextButton::buttonOnColourId, palette->getColour (10));
         b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffdddddd));

@@ -19,6 +19,7 @@ public:
     void resized() override;
     void layout() override;
 
+    juce::SharedResourcePointer<NoxCLAF_LockButton> lockLook;
     juce::Array<juce::Rectangle<int>> captionRects, lockRects;
     juce::Rectangle<int> selectorRect, knobRect, comboRect;
     std::array<juce::Label, 3> captions;

@@ -34,6 +34,7 @@ NoxDRAV2_SeqCtrlPanel::NoxDRAV2_SeqCtrlPanel (juce::Value&, juce::ValueTree midi
     titleCaption.setColour (juce::Label::textColourId, juce::Colour (0xffbbbbbb));
 
     addAndMakeVisible (mapButton);
+    mapButton.setLookAndFeel (&mapButtonLook.get());
     setUpTitleButton (mapButton);
     mapButton.setButtonText ("Midi Input Map");
     mapButton.setTooltip ("Midi Input Map: Opens the midi input mapping panel");
@@ -43,6 +44,7 @@ NoxDRAV2_SeqCtrlPanel::NoxDRAV2_SeqCtrlPanel (juce::Value&, juce::ValueTree midi
     };
 
     addAndMakeVisible (recorderToggle);
+    recorderToggle.setLookAndFeel (&mapButtonLook.get());
     setUpTitleButton (recorderToggle);
     recorderToggle.setButtonText ("Rec Panel");
     recorderToggle.setClickingTogglesState (true);

@@ -103,6 +103,7 @@ PageButton::PageButton()
     {
         auto& b = buttons[(size_t) i];
         addAndMakeVisible (b);
+        b.setLookAndFeel (&pageButtonLook.get());
         b.setTooltip ("Quick forcus button");
         b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
         b.setColour (juce::TextButton::buttonColourId, palette->getColour (0));
@@ -151,6 +152,8 @@ NoxDRAV2_SeqPanelMain::NoxDRAV2_SeqPanelMain (juce::AudioProcessorValueTreeState
     addAndMakeVisible (pageButton1);
     addAndMakeVisible (pageButton2);
     addAndMakeVisible (viewport);
+    if (&viewport.getLookAndFeel() != &viewportLook.get())
+        viewport.setLookAndFeel (&viewportLook.get());
 
     viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff909090));
     auto& hbar = viewport.getHorizontalScrollBar();

@@ -2,6 +2,8 @@
 
 #include "gui/sequencer/NoxDRAV2_SeqBlockUnitPanel.h"
 #include "gui/sequencer/NoxDRAV2_SeqCtrlBcPanel.h"
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
+#include "gui/toolkit/NoxCLAF_TabbedComp.h"
 #include "gui/toolkit/NoxCustomViewPort.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -48,6 +50,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    juce::SharedResourcePointer<NoxCLAF_PageButton> pageButtonLook;
     std::array<juce::TextButton, 2> buttons;
 
 private:
@@ -83,6 +86,7 @@ public:
     void layout() override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
 
+    juce::SharedResourcePointer<NoxCLAF_ViewPort> viewportLook;
     juce::Rectangle<int> controlRect, viewportRect, rowRect, pageButton1Rect, pageButton2Rect;
     NoxCustomViewPort viewport { 0 };
     SeqBlockViewPanel blockRow;

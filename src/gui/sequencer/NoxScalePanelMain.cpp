@@ -20,6 +20,7 @@ ScaleModeButton::ScaleModeButton()
         auto& b = buttons[i];
         addAndMakeVisible (b);
         b.setRadioGroupId (1000);
+        b.setLookAndFeel (&buttonLook.get());
         b.setClickingTogglesState (true);
         b.setTooltip ("Scale Mode  :  changes the scale mode");
         b.setColour (juce::TextButton::buttonOnColourId, palette->getColour (10));
@@ -123,6 +124,7 @@ NoxScalePanelMain::NoxScalePanelMain()
 
     addAndMakeVisible (lockButton);
     lockButton.setButtonText ("Lock");
+    lockButton.setLookAndFeel (&lockLook.get());
     lockButton.setClickingTogglesState (true);
     lockButton.setTooltip ("Scale Lock  :  if lock is active, scale setting will not affected by preset changes");
     lockButton.setColour (juce::TextButton::buttonOnColourId, palette->getColour (10));

@@ -2,6 +2,7 @@
 
 #include "gui/sequencer/NoxScale_CustomScalePanel.h"
 #include "gui/sequencer/NoxScale_NormalScalePanel.h"
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,6 +25,7 @@ public:
     void resized() override;
     void layout() override;
 
+    juce::SharedResourcePointer<NoxCLAF_SeqDirButton> buttonLook;
     std::array<juce::TextButton, 2> buttons;
     int selectedIndex = 0;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
@@ -56,6 +58,8 @@ public:
     void layout() override;
 
     static constexpr int modeCheckIntervalMs = 300;
+
+    juce::SharedResourcePointer<NoxCLAF_LockButton> lockLook;
 
     int modeLaidOut = -1;
     juce::Rectangle<int> editorArea, titleRect, selectorRect, lockRect;

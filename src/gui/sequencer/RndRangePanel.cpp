@@ -21,9 +21,10 @@ Noxdrav2AudioProcessor* processorOf (const juce::Component& c)
     return editor != nullptr ? editor->getPluginProcessor() : nullptr;
 }
 
-void setUpPairButton (juce::TextButton& b, const GuiColourPalette& palette, juce::Colour textOff,
-                      const juce::String& tooltip, bool hasRowLook, int mode)
+void setUpPairButton (juce::TextButton& b, juce::LookAndFeel& look, const GuiColourPalette& palette,
+                      juce::Colour textOff, const juce::String& tooltip, bool hasRowLook, int mode)
 {
+    b.setLookAndFeel (&look);
     b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff909090));
     b.setColour (juce::TextButton::buttonColourId, palette.getColour (9));
     if (hasRowLook)
@@ -58,7 +59,7 @@ RCButton2::RCButton2 (int panelRowId) : rowId (panelRowId), randomise (callProce
     {
         auto& b = buttons[(size_t) i];
         addAndMakeVisible (b);
-        setUpPairButton (b, *palette, known ? palette->getColour (rowColourEntries[juce::jmax (0, rowId) % 7]) : juce::Colour(),
+        setUpPairButton (b, buttonLook.get(), *palette, known ? palette->getColour (rowColourEntries[juce::jmax (0, rowId) % 7]) : juce::Colour(),
                          known ? rowTooltips[juce::jmax (0, rowId) % 7] : "", known, i);
         b.onClick = [this, i] { click (i); };
     }
@@ -107,7 +108,7 @@ RCButton3::RCButton3() : randomise (callProcessor)
     {
         auto& b = buttons[(size_t) i];
         addAndMakeVisible (b);
-        setUpPairButton (b, *palette, juce::Colour (0xffdddddd), "Rnd/Clear All  :  randomize/clear all param values",
+        setUpPairButton (b, buttonLook.get(), *palette, juce::Colour (0xffdddddd), "Rnd/Clear All  :  randomize/clear all param values",
                          true, i);
         b.onClick = [this, i] { click (i); };
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -34,6 +35,7 @@ public:
     void resized() override;
     void layout() override;
 
+    juce::SharedResourcePointer<NoxCLAF_RcButton> buttonLook;
     const int rowId;
     std::array<juce::TextButton, 2> buttons;
     std::array<juce::Rectangle<int>, 2> buttonRects;
@@ -55,6 +57,7 @@ public:
     void resized() override;
     void layout() override;
 
+    juce::SharedResourcePointer<NoxCLAF_RcButton> buttonLook;
     std::array<juce::TextButton, 2> buttons;
     std::array<juce::Rectangle<int>, 2> buttonRects;
     RandomiseCall randomise;
