@@ -106,6 +106,7 @@ void NoxDRAV2_MainPanel::setupLogoLabel (juce::Label& label, const juce::String&
 {
     addAndMakeVisible (label);
     label.setText (text, juce::dontSendNotification);
+    label.setLookAndFeel (&logoLook.get());
     label.setEditable (false, false, false);
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::backgroundColourId, palette->getColour (1));

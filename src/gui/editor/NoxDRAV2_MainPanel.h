@@ -4,6 +4,7 @@
 #include "gui/modulators/NoxDRAV2_ModPanelMain.h"
 #include "gui/sequencer/NoxDRAV2_SeqPanelMain.h"
 #include "gui/toolkit/NoxCLAF_FlatButtons.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxCLAF_TabbedComp.h"
 
@@ -49,6 +50,7 @@ public:
 
     juce::SharedResourcePointer<NoxCLAF_TickButton> tickButtonLook;
     juce::SharedResourcePointer<NoxCLAF_TabbedComp> tabLook;
+    juce::SharedResourcePointer<NoxCLAF_LogoLabel> logoLook;
     juce::SharedResourcePointer<NoxCLAF_SeqDirButton> toggleLook;
     juce::Rectangle<int> wheelRect, logo1Rect, logo2Rect, presetBarRect;
     NoxCustomTabbedComp tabs;

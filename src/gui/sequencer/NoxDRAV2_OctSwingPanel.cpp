@@ -21,6 +21,7 @@ NoxDRAV2_OctSwingPanel::NoxDRAV2_OctSwingPanel()
         auto& c = captions[i];
         addAndMakeVisible (c);
         c.setText (captionTexts[i], juce::dontSendNotification);
+        c.setLookAndFeel (&sectionLabelLook.get());
         c.setEditable (false, false, false);
         c.setJustificationType (juce::Justification::centred);
         c.setColour (juce::Label::backgroundColourId, palette->getColour (9));
@@ -30,6 +31,7 @@ NoxDRAV2_OctSwingPanel::NoxDRAV2_OctSwingPanel()
     addAndMakeVisible (octaveSelector);
 
     addAndMakeVisible (swingKnob);
+    swingKnob.setLookAndFeel (&numberBoxLook.get());
     swingKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     swingKnob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     swingKnob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
@@ -45,6 +47,7 @@ NoxDRAV2_OctSwingPanel::NoxDRAV2_OctSwingPanel()
     addAndMakeVisible (channelCombo);
     channelCombo.setTooltip ("Midi CH  :  sets the output midi channel");
     channelCombo.setName ("Midi Ch");
+    channelCombo.setLookAndFeel (&menuLook.get());
     channelCombo.setEditableText (false);
     channelCombo.setJustificationType (juce::Justification::centredLeft);
     channelCombo.setScrollWheelEnabled (true);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "gui/sequencer/NoxButtonGroup.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
+#include "gui/toolkit/NoxCLAF_Menus.h"
+#include "gui/toolkit/NoxCLAF_NumberBoxes.h"
 #include "gui/toolkit/NoxComboBox.h"
 
 #include <array>
@@ -19,6 +22,9 @@ public:
     void resized() override;
     void layout() override;
 
+    juce::SharedResourcePointer<NoxCLAF_SectionLabel> sectionLabelLook;
+    juce::SharedResourcePointer<NoxCLAF_NumbBoxSlider> numberBoxLook;
+    juce::SharedResourcePointer<NoxCLAF_FlatMenu> menuLook;
     juce::SharedResourcePointer<NoxCLAF_LockButton> lockLook;
     juce::Array<juce::Rectangle<int>> captionRects, lockRects;
     juce::Rectangle<int> selectorRect, knobRect, comboRect;

@@ -28,6 +28,7 @@ NoxDRAV2_SeqCtrlPanel::NoxDRAV2_SeqCtrlPanel (juce::Value&, juce::ValueTree midi
 
     addAndMakeVisible (titleCaption);
     titleCaption.setText ("SETTING", juce::dontSendNotification);
+    titleCaption.setLookAndFeel (&sectionLabelLook.get());
     titleCaption.setEditable (false, false, false);
     titleCaption.setJustificationType (juce::Justification::centred);
     titleCaption.setColour (juce::Label::backgroundColourId, juce::Colour (0xff303030));

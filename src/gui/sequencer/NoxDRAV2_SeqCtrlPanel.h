@@ -6,6 +6,7 @@
 #include "gui/sequencer/NoxTamrix2_RecorderPanel.h"
 #include "gui/sequencer/NoxTransposer.h"
 #include "gui/sequencer/RndRangePanel.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -32,6 +33,7 @@ public:
     // The record-length knob's text: "----" for 0, else whole bars.
     static juce::String recordLengthText (double value);
 
+    juce::SharedResourcePointer<NoxCLAF_SectionLabel> sectionLabelLook;
     juce::SharedResourcePointer<NoxCLAF_MidiMapButton> mapButtonLook;
     juce::Rectangle<int> titleRect, mapButtonRect, recToggleRect;
     juce::Array<juce::Rectangle<int>> sectionRects;

@@ -140,6 +140,7 @@ NoxScalePanelMain::NoxScalePanelMain()
 
     addAndMakeVisible (title);
     title.setText ("Scaler", juce::dontSendNotification);
+    title.setLookAndFeel (&titleLook.get());
     title.setEditable (false, false, false);
     title.setJustificationType (juce::Justification::centred);
     title.setColour (juce::Label::textColourId, juce::Colour (0xff999999));

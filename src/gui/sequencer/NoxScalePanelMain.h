@@ -2,6 +2,7 @@
 
 #include "gui/sequencer/NoxScale_CustomScalePanel.h"
 #include "gui/sequencer/NoxScale_NormalScalePanel.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -59,6 +60,7 @@ public:
 
     static constexpr int modeCheckIntervalMs = 300;
 
+    juce::SharedResourcePointer<NoxCLAF_TargetParamLabel> titleLook;
     juce::SharedResourcePointer<NoxCLAF_LockButton> lockLook;
 
     int modeLaidOut = -1;

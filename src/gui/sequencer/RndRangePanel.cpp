@@ -161,6 +161,7 @@ RndRangePanel::RndRangePanel()
     {
         auto& knob = rangeKnobs[(size_t) k];
         addAndMakeVisible (knob);
+        knob.setLookAndFeel (&numberBoxLook.get());
         knob.setName ("Range");
         knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);

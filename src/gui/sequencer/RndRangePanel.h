@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/NoxCLAF_NumberBoxes.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
@@ -84,6 +85,7 @@ public:
     // Replaces the processor call of every randomise/clear pair.
     void setRandomiseCall (const RandomiseCall& call);
 
+    juce::SharedResourcePointer<NoxCLAF_NumbBoxSlider> numberBoxLook;
     juce::Array<juce::Rectangle<int>> columnRects, rowButtonRects;
     juce::Rectangle<int> allRowsRect;
     std::array<PopupSlider, 6> rangeKnobs;
