@@ -427,8 +427,8 @@ TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
     auto shot = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_TRUE (nox::test::savePng (shot, "editor-tooltip-960x605.png"));
 
-    // Off every control the bar empties.
-    moveTo (600.0f, 300.0f);
+    // Off every control (the tab row right of the tabs) the bar empties.
+    moveTo (112.0f, 12.0f);
     pumpMessages (160);
     EXPECT_TRUE (editor->getTooltipBar().getText().isEmpty());
 
@@ -468,8 +468,8 @@ TEST (EditorWindow, ScreenshotsShowTheBlackWindowWithTheInfoSymbol)
         EXPECT_TRUE (nox::test::savePng (shot, c.file));
 
         const auto& l = editor->getLayout();
-        // The middle of the main area shows the block row's background.
-        EXPECT_EQ (nox::test::argbAt (shot, l.mainArea.getCentreX(), l.mainArea.getCentreY()), 0xff1d1d1du);
+        // The left edge of the main area shows the control strip's background.
+        EXPECT_EQ (nox::test::argbAt (shot, 0, l.mainArea.getCentreY()), 0xff303030u);
         EXPECT_EQ (nox::test::argbAt (shot, l.bottomStrip.getRight() - 40, l.bottomStrip.getCentreY()), 0xff030303u);
 
         // The symbol is drawn light grey inside the icon rectangle.
