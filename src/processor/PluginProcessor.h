@@ -135,6 +135,10 @@ public:
     std::array<ModMatrixRow, 8> modMatrixRows;
     MidiRecData midiRecData;
     juce::CriticalSection snapshotCopyLock;
+    // Whether the control strip last showed the recorder instead of the
+    // randomise section; kept for the instance's life, not saved. Message
+    // thread only.
+    bool recorderPanelShown = false;
 
     // Hand-off queues from the audio thread to timers 5 and 7.
     static constexpr int transposeQueueSize = 256;

@@ -411,7 +411,7 @@ TEST (EditorWindow, FirstScaleTickPushesNoteNamesEvenWithoutAChange)
     EXPECT_EQ (page.blockRow.blockPanels[0]->getPitchRow()->noteNameRefreshCount, 1);
 
     // A scale change reaches the rows; in custom mode the normal editor keeps its names.
-    page.getScalePanel().customMode = true;
+    page.getScalePanel().modeSelector.selectedIndex = 1;
     page.getScalePanel().normalScalePanel.noteNames.clear();
     p.scaleHandler.namesChanged = true;
     editor->timerCallback (Editor::scaleNamesTimer);
@@ -545,8 +545,8 @@ TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
     auto shot = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_TRUE (nox::test::savePng (shot, "editor-tooltip-960x605.png"));
 
-    // Off every control the bar empties.
-    moveTo (600.0f, 300.0f);
+    // Off every control (the tab row right of the tabs) the bar empties.
+    moveTo (112.0f, 12.0f);
     EXPECT_TRUE (barShows ({}));
 
     moveTo (160.0f, 120.0f);
@@ -583,7 +583,8 @@ TEST (EditorWindow, ScreenshotsShowTheBlackWindowWithTheInfoSymbol)
         EXPECT_TRUE (nox::test::savePng (shot, c.file));
 
         const auto& l = editor->getLayout();
-        EXPECT_EQ (nox::test::argbAt (shot, l.mainArea.getCentreX(), l.mainArea.getCentreY()), 0xff030303u);
+        // The left edge of the main area shows the control strip's background.
+        EXPECT_EQ (nox::test::argbAt (shot, 0, l.mainArea.getCentreY()), 0xff303030u);
         EXPECT_EQ (nox::test::argbAt (shot, l.bottomStrip.getRight() - 40, l.bottomStrip.getCentreY()), 0xff030303u);
 
         // The symbol is drawn light grey inside the icon rectangle.

@@ -77,10 +77,10 @@ TEST (HostedEditor, OpensAtTheStoredZoomWithTheInformationSymbol)
         EXPECT_EQ (image.getWidth(), (int) (960 * c.zoom));
         EXPECT_EQ (image.getHeight(), (int) (605 * c.zoom));
 
-        // Black everywhere above the bottom strip ...
+        // Dark above the bottom strip: the tab row, the strip's and the page's edges ...
         const int w = image.getWidth(), h = image.getHeight();
-        for (auto [x, y] : { std::pair { w / 2, h / 2 }, std::pair { 10, 10 }, std::pair { w - 40, h / 3 } })
-            EXPECT_LT (brightness (image.getPixelAt (x, y)), 0.05f) << x << "," << y;
+        for (auto [x, y] : { std::pair { 0, h / 2 }, std::pair { 10, 10 }, std::pair { w - 2, h / 3 } })
+            EXPECT_LT (brightness (image.getPixelAt (x, y)), 0.2f) << x << "," << y;
 
         // ... and the light information symbol at the left of the bottom strip.
         const auto zoom = (float) c.zoom;

@@ -1,5 +1,43 @@
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 
+#include "gui/editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+int trunc (int value, float factor)
+{
+    return (int) ((float) value * factor);
+}
+
+// Shrinks a rectangle vertically by a factor of its height, top and bottom alike.
+juce::Rectangle<int> shrinkVertically (juce::Rectangle<int> r, float factor)
+{
+    const int t = trunc (r.getHeight(), -factor);
+    return { r.getX(), r.getY() - t, r.getWidth(), juce::jmax (0, r.getHeight() + 2 * t) };
+}
+
+juce::Rectangle<int> spanOnRow (int left, int right, juce::Rectangle<int> row)
+{
+    return { juce::jmin (left, right), row.getY(), juce::jmax (0, right - left), row.getHeight() };
+}
+
+Noxdrav2AudioProcessor* processorOf (const juce::Component& c)
+{
+    auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (c);
+    return editor != nullptr ? editor->getPluginProcessor() : nullptr;
+}
+} // namespace
+
+void NoxCustomTabbedComp::currentTabChanged (int newIndex, const juce::String&)
+{
+    if (auto* p = processorOf (*this))
+        p->setMainTab (newIndex);
+    if (auto* panel = findParentComponentOfClass<NoxDRAV2_MainPanel>())
+        panel->onMainTabChanged();
+}
+
+//==============================================================================
 NoxDRAV2_MainPanel::NoxDRAV2_MainPanel (juce::AudioProcessorValueTreeState& state, MpeEnvParams& env1,
                                         MpeEnvParams& env2, MpeEnvParams& env3, MpeEnvParams& env4,
                                         juce::String stepLfoPresetFolder, juce::String envelopePresetFolder,
@@ -9,24 +47,160 @@ NoxDRAV2_MainPanel::NoxDRAV2_MainPanel (juce::AudioProcessorValueTreeState& stat
       modPage (state, env1, env2, env3, env4, stepLfoPresetFolder, envelopePresetFolder)
 {
     backgroundColour = palette->getColour (1);
+
+    addAndMakeVisible (tabs);
+    if (&tabs.getLookAndFeel() != &tabLook.get())
+        tabs.setLookAndFeel (&tabLook.get());
+    tabs.setOutline (0);
+    tabLook->setColour (juce::TabbedButtonBar::frontTextColourId, juce::Colour (0xffdddddd));
+    tabLook->setColour (juce::TabbedButtonBar::tabTextColourId, juce::Colour (0xff5c5c5c));
+    tabLook->setColour (juce::TabbedButtonBar::tabOutlineColourId, juce::Colour (0xff202020));
+
+    seqPage.attachToParameters (state);
+
+    // The panel owns both pages; the tab component only shows them.
+    tabs.addTab ("SEQ", palette->getColour (0), &seqPage, false);
+    tabs.addTab ("MOD", palette->getColour (0), &modPage, false);
+
+    // Any stored page other than the modulator page shows the sequencer page,
+    // so a damaged value never leaves the panel without a page.
+    const auto ui = state.state.getChildWithName ("uistate");
+    auto uiTree = ui;
+    const auto stored = uiTree.getPropertyAsValue ("maintab", nullptr);
+    const int storedTab = stored.toString().getIntValue();
+    tabs.setCurrentTabIndex (storedTab == 1 ? 1 : 0, true);
+
     addAndMakeVisible (presetBar);
+
+    addAndMakeVisible (wheelToggle);
+    wheelToggle.setLookAndFeel (&toggleLook.get());
+    wheelToggle.setButtonText ("Mouse Wheel > Slider Control");
+    wheelToggle.setClickingTogglesState (true);
+    wheelToggle.setColour (juce::TextButton::buttonOnColourId, palette->getColour (10));
+    wheelToggle.setColour (juce::TextButton::buttonColourId, palette->getColour (1));
+    wheelToggle.setColour (juce::TextButton::textColourOffId, palette->getColour (13));
+    wheelToggle.setColour (juce::TextButton::textColourOnId, palette->getColour (1));
+    wheelToggle.setTooltip ("Mouse Wheel for Step Sliders On/Off  :  if this is active, you can control step slider "
+                            "value with mouse wheel");
+    wheelToggle.onClick = [this] {
+        if (auto* p = processorOf (*this))
+        {
+            p->setWheelToSlider (wheelToggle.getToggleState());
+            seqPage.blockRow.setWheelToSlider (wheelToggle.getToggleState());
+        }
+    };
+
+    const bool wheelOn = ui.getProperty ("mwtoslider").toString().getDoubleValue() > 0.0;
+    wheelToggle.setToggleState (wheelOn, juce::dontSendNotification);
+    seqPage.blockRow.setWheelToSlider (wheelOn);
+
+    setupLogoLabel (logoLabel1, "NOX-DRAV2");
+    setupLogoLabel (logoLabel2, "Noxwerk");
 }
 
-void NoxDRAV2_MainPanel::resized()
+// The pages go before the tab component, which holds them by weak reference
+// only, so it never reaches a page that is gone.
+NoxDRAV2_MainPanel::~NoxDRAV2_MainPanel() = default;
+
+void NoxDRAV2_MainPanel::setupLogoLabel (juce::Label& label, const juce::String& text)
 {
-    // The preset bar's place in the tab row: right of the product logo.
-    const int w = getWidth(), h = getHeight();
-    const int depth = (int) ((float) h * 0.045f);
-    const int logoX = (int) ((float) w * 0.131f), logoW = juce::jmax (0, (int) ((float) w * 0.08f));
-    const int left = logoX + logoW + juce::jmax (1, (int) ((float) logoW * 0.145f));
-    const int right = (int) ((float) w * 0.733f);
-    const int rowH = juce::jmax (0, depth - 2);
-    const int t = (int) ((float) rowH * -0.19f);
-    presetBar.setBounds (juce::jmin (left, right), 1 - t, juce::jmax (0, right - left), juce::jmax (0, rowH + 2 * t));
+    addAndMakeVisible (label);
+    label.setText (text, juce::dontSendNotification);
+    label.setLookAndFeel (&logoLook.get());
+    label.setEditable (false, false, false);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::backgroundColourId, palette->getColour (1));
+    label.setColour (juce::Label::textColourId, juce::Colour (0xff585858));
+}
+
+void NoxDRAV2_MainPanel::onMainTabChanged()
+{
+    switch (tabs.getCurrentTabIndex())
+    {
+        case 0:
+            seqPage.blockRow.bindPlayPosition();
+            seqPage.setEnabled (true);
+            modPage.setEnabled (false);
+            break;
+        case 1:
+            seqPage.setEnabled (false);
+            modPage.setEnabled (true);
+            // The modulator page's own section bar decides which content panel
+            // is live; until it has one the first section is shown.
+            for (size_t i = 0; i < modPage.tabPages.size(); ++i)
+                if (auto& content = modPage.tabPages[i])
+                {
+                    content->setEnabled (i == 0);
+                    if (i == 0)
+                        content->attachDisplayValues();
+                }
+            break;
+        default:
+            break;
+    }
+    relayout = true;
+    resized();
 }
 
 void NoxDRAV2_MainPanel::paint (juce::Graphics& g)
 {
     if (! backgroundColour.isTransparent())
         g.fillAll (backgroundColour);
+}
+
+void NoxDRAV2_MainPanel::resized()
+{
+    layout();
+    presetBar.setBounds (presetBarRect);
+    wheelToggle.setBounds (wheelRect);
+    if (relayout)
+    {
+        relayout = false;
+        tabs.setBounds (0, 0, getWidth(), juce::jmax (0, getHeight() - 1));
+    }
+    tabs.setBounds (layoutBounds);
+    logoLabel1.setBounds (logo1Rect);
+    logoLabel2.setBounds (logo2Rect);
+}
+
+void NoxDRAV2_MainPanel::layout()
+{
+    const int W = getWidth(), H = getHeight();
+    layoutBounds = { 0, 0, W, H };
+    layoutArea = layoutBounds.toFloat();
+
+    auto* p = processorOf (*this);
+    const bool wide = p != nullptr && p->resizeWidthMode;
+
+    const int d = trunc (H, wide ? 0.05f : 0.045f);
+    if (d != tabs.getTabBarDepth())
+        tabs.setTabBarDepth (d);
+    tabs.setOutline (0);
+
+    juce::Rectangle<int> a (W - trunc (W, 0.15f) - 2, 0, juce::jmax (0, trunc (W, 0.15f)), juce::jmax (0, d));
+    a = shrinkVertically (a, 0.28f);
+
+    const juce::Rectangle<int> b (trunc (W, wide ? 0.09f : 0.131f), 1, juce::jmax (0, trunc (W, 0.08f)),
+                                  juce::jmax (0, d - 2));
+    const int dLeft = b.getRight() + juce::jmax (1, trunc (b.getWidth(), wide ? 0.29f : 0.145f));
+    const int dRight = trunc (W, wide ? 0.72f : 0.733f);
+    const auto dRect = shrinkVertically (spanOnRow (dLeft, dRight, b), 0.19f);
+
+    a.setX (dRect.getRight() + juce::jmax (1, trunc (a.getWidth(), 0.1f)));
+
+    juce::Rectangle<int> c;
+    if (! wide)
+    {
+        c = spanOnRow (a.getRight() + juce::jmax (2, trunc (b.getWidth(), 0.2f)), W - trunc (b.getWidth(), 0.15f), b);
+    }
+    else
+    {
+        const int w = juce::jmax (0, trunc (b.getWidth(), 0.9f));
+        c = { W - trunc (w, 0.1f) - w, b.getY(), w, b.getHeight() };
+    }
+
+    wheelRect = a;
+    logo1Rect = b;
+    presetBarRect = dRect;
+    logo2Rect = shrinkVertically (c, 0.1f);
 }

@@ -2,9 +2,10 @@
 
 #include "gui/sequencer/SeqStepCells.h"
 
-NoxDRAV2_SeqCtrlBcPanel::NoxDRAV2_SeqCtrlBcPanel (juce::AudioProcessorValueTreeState&, juce::Value&,
-                                                  juce::ValueTree midiMapState, juce::ValueTree midiBc, MidiRecData*)
-    : chainerEditor (midiMapState, midiBc)
+NoxDRAV2_SeqCtrlBcPanel::NoxDRAV2_SeqCtrlBcPanel (juce::AudioProcessorValueTreeState&, juce::Value& transposerDisplay,
+                                                  juce::ValueTree midiMapState, juce::ValueTree midiBc,
+                                                  MidiRecData* recData)
+    : controlStrip (transposerDisplay, midiMapState, recData), chainerEditor (midiMapState, midiBc)
 {
     backgroundColour = palette->getColour (9);
     separator.setFill (juce::Colour (0xff707070));

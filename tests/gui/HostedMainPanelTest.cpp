@@ -1,0 +1,155 @@
+// The main panel through the real module in our host while it plays: real
+// clicks on an octave button and on the "MOD" tab reach the saved state and
+// the notes played.
+#include "gui/GuiTestSupport.h"
+#include "gui/editor/NoxDRAV2_MainPanel.h"
+#include "support/NoxhostSession.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using nox::test::NoxhostSession;
+
+// The plug-in's own state XML inside a state file our host writes.
+std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::File& hostStateFile)
+{
+    juce::MemoryBlock hostState;
+    if (! hostStateFile.loadFileAsData (hostState))
+        return nullptr;
+    const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    const auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock blob;
+    if (component == nullptr || ! blob.fromBase64Encoding (component->getAllSubText()))
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+
+struct NoteOn
+{
+    juce::int64 sample;
+    int note;
+};
+
+// The note-ons of an event list written by the host, in order.
+std::vector<NoteOn> noteOns (const juce::File& txt)
+{
+    std::vector<NoteOn> notes;
+    for (const auto& line : juce::StringArray::fromLines (txt.loadFileAsString()))
+    {
+        const auto fields = juce::StringArray::fromTokens (line, "\t", "");
+        if (line.startsWith ("#") || fields.size() != 5)
+            continue;
+        if ((fields[1].getHexValue32() & 0xf0) == 0x90 && fields[3].getIntValue() > 0)
+            notes.push_back ({ fields[0].getLargeIntValue(), fields[2].getIntValue() });
+    }
+    return notes;
+}
+
+juce::int64 playedLength (const juce::File& txt)
+{
+    const auto header = juce::StringArray::fromLines (txt.loadFileAsString())[0];
+    return header.fromFirstOccurrenceOf ("length ", false, false).getLargeIntValue();
+}
+
+// One bar of the default pattern played offline, and the bar's length in samples.
+std::pair<std::vector<NoteOn>, juce::int64> referenceBar()
+{
+    const auto txt = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("mainpanel-reference.txt");
+    juce::ChildProcess play;
+    if (! play.start (juce::StringArray { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "1", "--out-txt",
+                                          txt.getFullPathName() },
+                      juce::ChildProcess::wantStdErr))
+        return {};
+    play.readAllProcessOutput();
+    if (! play.waitForProcessToFinish (60000) || play.getExitCode() != 0)
+        return {};
+    return { noteOns (txt), playedLength (txt) };
+}
+
+juce::int64 playedSoFar (NoxhostSession& host)
+{
+    const auto reply = host.command ("position");
+    return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
+                                         : (juce::int64) -1;
+}
+} // namespace
+
+TEST (HostedMainPanel, ClicksOnAnOctaveButtonAndTheModTabReachTheStateAndTheNotes)
+{
+    NOX_REQUIRE_DISPLAY();
+
+    // The default pattern plays one pitch; the octave "+1" plays it 12 higher.
+    const auto [reference, barLength] = referenceBar();
+    ASSERT_FALSE (reference.empty());
+    ASSERT_GT (barLength, 0);
+    const int pitch = reference.front().note;
+    for (const auto& n : reference)
+        ASSERT_EQ (n.note, pitch);
+
+    // Where the two controls sit in a 960 x 605 editor, from the same editor code.
+    juce::Point<int> octaveUp, modTab;
+    {
+        Noxdrav2AudioProcessor p;
+        nox::test::useDefaultWindowSettings (p);
+        auto editor = nox::test::openEditor (p);
+        ASSERT_EQ (editor->getWidth(), 960);
+        auto& panel = *editor->getMainPanel();
+        auto centreOf = [&] (juce::Component& c) { return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+        auto& octave = *panel.seqPage.getControlStrip().octSwingPanel.octaveSelector.buttons[3];
+        ASSERT_EQ (octave.getButtonText(), juce::String ("+1"));
+        octaveUp = centreOf (octave);
+        modTab = centreOf (*panel.tabs.getTabbedButtonBar().getTabButton (1));
+    }
+
+    NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE);
+    ASSERT_TRUE (host.isReady()) << host.describeFailure();
+    ASSERT_EQ (host.getEditorScreenBounds().getWidth(), 960);
+    ASSERT_EQ (host.getEditorScreenBounds().getHeight(), 605);
+
+    ASSERT_TRUE (host.click (octaveUp.x, octaveUp.y));
+    ASSERT_TRUE (host.waitIdle());
+    ASSERT_TRUE (host.click (modTab.x, modTab.y));
+    ASSERT_TRUE (host.waitIdle());
+
+    // From here on every note is played after both clicks; let a whole bar more play.
+    const auto afterClicks = playedSoFar (host);
+    ASSERT_GE (afterClicks, 0);
+    juce::int64 played = afterClicks;
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+         juce::Time::getMillisecondCounter() < deadline && played <= afterClicks + barLength;)
+        played = playedSoFar (host);
+    ASSERT_GT (played, afterClicks + barLength) << "the host did not play a bar within a minute";
+    ASSERT_TRUE (host.waitIdle());
+
+    const auto out = host.quit();
+    ASSERT_EQ (out.exitCode, 0);
+
+    const auto state = pluginStateIn (out.state);
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getIntAttribute ("maintab", -1), 1);
+    EXPECT_EQ (state->getDoubleAttribute ("global_oct", -1.0), 3.0);
+
+    // The pattern's pitch until the octave click, an octave higher from then on.
+    const auto notes = noteOns (out.txt);
+    ASSERT_FALSE (notes.empty());
+    bool transposed = false;
+    int higherAfterClicks = 0;
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        const auto& n = notes[i];
+        if (n.note == pitch + 12)
+        {
+            transposed = true;
+            higherAfterClicks += n.sample >= afterClicks ? 1 : 0;
+        }
+        else
+        {
+            EXPECT_EQ (n.note, pitch) << "note-on " << i;
+            EXPECT_FALSE (transposed) << "note-on " << i << " is back at the old octave";
+            EXPECT_LT (n.sample, afterClicks) << "note-on " << i << " after the click at the old octave";
+        }
+    }
+    // A bar of the pattern, all of it an octave higher.
+    EXPECT_GE (higherAfterClicks, (int) reference.size());
+}
