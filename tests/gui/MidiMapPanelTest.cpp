@@ -211,6 +211,9 @@ TEST (MidiMapPanel, WindowInsideTheEditorWritesAndSavesTheMapAndClosesWithTheEdi
     EXPECT_TRUE (p.getSettingsFile().loadFileAsString().contains ("name=\"midimap_tp\" val=\"48\""))
         << p.getSettingsFile().loadFileAsString();
 
+    panel.selectors[1].setSelectedId (37, juce::sendNotificationSync);
+    panel.selectors[2].setSelectedId (73, juce::sendNotificationSync);
+    EXPECT_EQ ((int) p.midiMapTree.getProperty ("midimap_bc"), 36);
     auto shot = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_TRUE (nox::test::savePng (shot, "midimap-window-960x605.png"));
 

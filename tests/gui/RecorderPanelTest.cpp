@@ -203,6 +203,8 @@ TEST (RecorderPanel, RecordingCycleThroughTheRealProcessorAndTheExportedFile)
     // Timer 0 polls every 300 ms; waited on as a condition.
     ASSERT_TRUE (pumpUntil ([&] { return panel.dragItem.isVisible(); }, 10000));
     EXPECT_FALSE (panel.recordButton.getToggleState());
+    EXPECT_TRUE (nox::test::savePng (panel.createComponentSnapshot (panel.getLocalBounds(), true, 2.0f),
+                                     "recorder-section-with-drag-item-212x88-200pc.png"));
 
     juce::MidiMessageSequence take;
     ASSERT_TRUE (p.midiRecData.getFinishedTake (take));
