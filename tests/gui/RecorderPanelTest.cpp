@@ -101,20 +101,20 @@ TEST (RecorderPanel, ChildrenTextsAndTheLengthText)
     MidiRecData data;
     NoxTamrix2_RecorderPanel panel (data);
     EXPECT_EQ (panel.lengthLabel.getText(), juce::String ("Record Length"));
-    EXPECT_EQ (panel.lengthKnob.getName(), juce::String ("RecLeng"));
-    EXPECT_EQ (panel.lengthKnob.getTooltip(), juce::String ("Sets the recording length. 0~128"));
-    EXPECT_EQ (panel.lengthKnob.getMaximum(), 127.0);
+    EXPECT_EQ (panel.recordLengthKnob.getName(), juce::String ("RecLeng"));
+    EXPECT_EQ (panel.recordLengthKnob.getTooltip(), juce::String ("Sets the recording length. 0~128"));
+    EXPECT_EQ (panel.recordLengthKnob.getMaximum(), 127.0);
     EXPECT_FALSE (panel.dragItem.isVisible());
     EXPECT_EQ (panel.dragItem.itemName, juce::String ("midifile"));
     EXPECT_EQ (panel.dragItem.getParentComponent(), &panel);
 
     Noxdrav2AudioProcessor p;
     panel.attachToParameters (*p.getValueTreeState());
-    EXPECT_EQ (panel.lengthKnob.getMaximum(), 128.0);
+    EXPECT_EQ (panel.recordLengthKnob.getMaximum(), 128.0);
     for (auto [value, text] : std::vector<std::pair<double, const char*>> { { 0.0, "----" }, { 4.0, "4 Bar" }, { 16.0, "16 Bar" }, { 128.0, "128 Bar" } })
     {
-        panel.lengthKnob.setValue (value, juce::sendNotificationSync);
-        EXPECT_EQ (panel.lengthKnob.getTextFromValue (panel.lengthKnob.getValue()), juce::String (text));
+        panel.recordLengthKnob.setValue (value, juce::sendNotificationSync);
+        EXPECT_EQ (panel.recordLengthKnob.getTextFromValue (panel.recordLengthKnob.getValue()), juce::String (text));
     }
     EXPECT_EQ ((int) p.getValueTreeState()->getRawParameterValue ("record_leng")->load(), 128);
 }
@@ -140,9 +140,9 @@ TEST (RecorderPanel, RecordLengthEntryTable)
         MidiRecData data;
         NoxTamrix2_RecorderPanel panel (data);
         panel.attachToParameters (state);
-        panel.lengthKnob.setValue (7.0, juce::sendNotificationSync);
+        panel.recordLengthKnob.setValue (7.0, juce::sendNotificationSync);
         NoxRecLengCountWndw entry ("Enter the record length (0~128)", juce::Colour (0xff202020),
-                                   juce::Colour (0xffdddddd), &panel.lengthKnob);
+                                   juce::Colour (0xffdddddd), &panel.recordLengthKnob);
         entry.getEditor().setText (c.text, false);
         entry.applyEntry();
         EXPECT_EQ (state.getRawParameterValue ("record_leng")->load(), (float) c.length.value_or (7.0));
@@ -190,7 +190,7 @@ TEST (RecorderPanel, RecordingCycleThroughTheRealProcessorAndTheExportedFile)
     auto* peer = panel.getPeer();
     ASSERT_NE (peer, nullptr);
     nox::test::pumpMessages (100);
-    EXPECT_EQ (panel.lengthKnob.getValue(), 1.0);
+    EXPECT_EQ (panel.recordLengthKnob.getValue(), 1.0);
 
     nox::test::clickThroughPeer (*peer, panel.recordButton.getBounds().getCentre().toFloat());
     EXPECT_TRUE (panel.recordButton.getToggleState());
@@ -283,12 +283,12 @@ TEST (RecorderPanel, ClosingTheEditorWithTheCallOutOpen)
     {
         MidiRecData data;
         NoxTamrix2_RecorderPanel loose (data);
-        EXPECT_FALSE (loose.lengthKnob.openCallOut());
+        EXPECT_FALSE (loose.recordLengthKnob.openCallOut());
     }
 
-    nox::test::clickThroughPeer (*editor->getPeer(), panel->lengthKnob.getBounds().getCentre().toFloat() + juce::Point<float> (10, 10));
-    ASSERT_NE (panel->lengthKnob.getCallOut(), nullptr);
-    juce::Component::SafePointer<juce::CallOutBox> box (panel->lengthKnob.getCallOut());
+    nox::test::clickThroughPeer (*editor->getPeer(), panel->recordLengthKnob.getBounds().getCentre().toFloat() + juce::Point<float> (10, 10));
+    ASSERT_NE (panel->recordLengthKnob.getCallOut(), nullptr);
+    juce::Component::SafePointer<juce::CallOutBox> box (panel->recordLengthKnob.getCallOut());
     auto* content = dynamic_cast<NoxRecLengCountWndw*> (box->getChildComponent (0));
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getWidth(), (int) (0.25f * 605.0f));

@@ -122,7 +122,11 @@ void NoxRecLengCountWndw::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-NoxTamrix2_RecorderPanel::NoxTamrix2_RecorderPanel (MidiRecData& data) : recData (&data)
+NoxTamrix2_RecorderPanel::NoxTamrix2_RecorderPanel (MidiRecData& data) : NoxTamrix2_RecorderPanel (&data)
+{
+}
+
+NoxTamrix2_RecorderPanel::NoxTamrix2_RecorderPanel (MidiRecData* data) : recData (data)
 {
     backgroundColour = palette->getColour (9);
 
@@ -144,22 +148,25 @@ NoxTamrix2_RecorderPanel::NoxTamrix2_RecorderPanel (MidiRecData& data) : recData
                              "button, 4: Press the host play button");
     recordButton.onClick = [this] { recordButtonClicked(); };
 
-    lengthKnob.setName ("RecLeng");
-    lengthKnob.setTooltip ("Sets the recording length. 0~128");
-    addAndMakeVisible (lengthKnob);
-    lengthKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    lengthKnob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    lengthKnob.setRange (0.0, 127.0, 1.0);
-    lengthKnob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
-    lengthKnob.setColour (juce::Slider::backgroundColourId, palette->getColour (9));
-    lengthKnob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffa0a0a0));
-    lengthKnob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff909090));
-    lengthKnob.textFromValueFunction = [] (double v) { return RecLengKnob::lengthText (v); };
+    recordLengthKnob.setName ("RecLeng");
+    recordLengthKnob.setTooltip ("Sets the recording length. 0~128");
+    addAndMakeVisible (recordLengthKnob);
+    recordLengthKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    recordLengthKnob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    recordLengthKnob.setRange (0.0, 127.0, 1.0);
+    recordLengthKnob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
+    recordLengthKnob.setColour (juce::Slider::backgroundColourId, palette->getColour (9));
+    recordLengthKnob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffa0a0a0));
+    recordLengthKnob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff909090));
+    recordLengthKnob.textFromValueFunction = [] (double v) { return RecLengKnob::lengthText (v); };
 
     addChildComponent (dragItem);
-    dragItem.takeSource = [safe = recData] (juce::MidiMessageSequence& take) { return safe->getFinishedTake (take); };
+    dragItem.takeSource = [data] (juce::MidiMessageSequence& take) {
+        return data != nullptr && data->getFinishedTake (take);
+    };
 
-    recorderStateValue.referTo (recData->recorderState.value);
+    if (recData != nullptr)
+        recorderStateValue.referTo (recData->recorderState.value);
     recorderStateValue.addListener (this);
 }
 
@@ -168,7 +175,7 @@ NoxTamrix2_RecorderPanel::~NoxTamrix2_RecorderPanel()
     juce::MultiTimer::stopTimer (armPollTimer);
     cancelPendingUpdate();
     recorderStateValue.removeListener (this);
-    lengthKnob.dismissCallOut();
+    recordLengthKnob.dismissCallOut();
     lengthAttachment.reset();
 }
 
@@ -176,10 +183,10 @@ void NoxTamrix2_RecorderPanel::attachToParameters (juce::AudioProcessorValueTree
 {
     lengthAttachment.reset();
     if (auto* parameter = state.getParameter ("record_leng"))
-        lengthAttachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, lengthKnob, nullptr);
+        lengthAttachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, recordLengthKnob, nullptr);
     // After the attachment, which installs its own text function.
-    lengthKnob.textFromValueFunction = [] (double v) { return RecLengKnob::lengthText (v); };
-    lengthKnob.updateText();
+    recordLengthKnob.textFromValueFunction = [] (double v) { return RecLengKnob::lengthText (v); };
+    recordLengthKnob.updateText();
 }
 
 void NoxTamrix2_RecorderPanel::paint (juce::Graphics& g)
@@ -231,19 +238,21 @@ void NoxTamrix2_RecorderPanel::layout()
     const auto l = computeLayout (getWidth(), getHeight());
     recordButton.setBounds (l.recordButton);
     lengthLabel.setBounds (l.label);
-    lengthKnob.setBounds (l.knob);
+    recordLengthKnob.setBounds (l.knob);
     dragItem.setBounds (l.dragItem);
 }
 
 void NoxTamrix2_RecorderPanel::recordButtonClicked()
 {
+    if (recData == nullptr)
+        return;
     recData->armed.exchange (recordButton.getToggleState());
     juce::MultiTimer::startTimer (armPollTimer, armPollIntervalMs);
 }
 
 void NoxTamrix2_RecorderPanel::timerCallback (int timerId)
 {
-    if (timerId != armPollTimer || recData->armed.load())
+    if (timerId != armPollTimer || recData == nullptr || recData->armed.load())
         return;
     juce::MultiTimer::stopTimer (armPollTimer);
     if (recordButton.getToggleState())

@@ -82,6 +82,8 @@ class NoxTamrix2_RecorderPanel : public NoxDRAV2_GuiBase,
 {
 public:
     explicit NoxTamrix2_RecorderPanel (MidiRecData& recData);
+    // Without a recorder record the button arms nothing and no take shows.
+    explicit NoxTamrix2_RecorderPanel (MidiRecData* recData);
     ~NoxTamrix2_RecorderPanel() override;
 
     static constexpr int armPollTimer = 0;
@@ -106,7 +108,7 @@ public:
 
     juce::Label lengthLabel;
     juce::TextButton recordButton;
-    RecLengKnob lengthKnob;
+    RecLengKnob recordLengthKnob;
     DdMidiFileItem dragItem { "midifile", juce::Colour (0xffdddddd) };
 
 private:
