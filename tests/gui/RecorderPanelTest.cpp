@@ -306,3 +306,38 @@ TEST (RecorderPanel, ClosingTheEditorWithTheCallOutOpen)
     ASSERT_TRUE (pumpUntil ([&] { return box == nullptr; }, 10000));
     EXPECT_EQ ((int) p.getValueTreeState()->getRawParameterValue ("record_leng")->load(), 0);
 }
+
+// Real X input (xdotool) on the panel in a window through the real processor:
+// a click on the record button arms the recorder, a second one disarms it and
+// the poll switches nothing else on.
+TEST (RecorderPanel, RealXClicksOnTheRecordButtonArmAndDisarm)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    PanelWindow w (p);
+    auto& panel = w.panel;
+    panel.setAlwaysOnTop (true);
+    panel.toFront (true);
+    nox::test::pumpMessages (300);
+
+    auto click = [&] {
+        const auto at = panel.recordButton.getScreenBounds().getCentre();
+        juce::ChildProcess xdotool;
+        if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (at.x), juce::String (at.y),
+                                                 "click", "1" }))
+            return false;
+        // The message loop keeps running while xdotool works.
+        if (! pumpUntil ([&] { return ! xdotool.isRunning(); }, 30000))
+            return false;
+        return xdotool.getExitCode() == 0;
+    };
+    ASSERT_TRUE (click());
+    ASSERT_TRUE (pumpUntil ([&] { return p.midiRecData.armed.load(); }, 10000));
+    EXPECT_TRUE (panel.recordButton.getToggleState());
+    ASSERT_TRUE (click());
+    ASSERT_TRUE (pumpUntil ([&] { return ! p.midiRecData.armed.load(); }, 10000));
+    EXPECT_FALSE (panel.recordButton.getToggleState());
+    // The poll stops at its next tick; with no take the item stays hidden.
+    nox::test::pumpMessages (400);
+    EXPECT_FALSE (panel.dragItem.isVisible());
+}
