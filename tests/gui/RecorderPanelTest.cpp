@@ -286,7 +286,10 @@ TEST (RecorderPanel, ClosingTheEditorWithTheCallOutOpen)
         EXPECT_FALSE (loose.recordLengthKnob.openCallOut());
     }
 
-    nox::test::clickThroughPeer (*editor->getPeer(), panel->recordLengthKnob.getBounds().getCentre().toFloat() + juce::Point<float> (10, 10));
+    const auto knobCentre = panel->recordLengthKnob.getBounds().getCentre().toFloat() + juce::Point<float> (10, 10);
+    nox::test::clickThroughPeer (*editor->getPeer(), knobCentre, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (panel->recordLengthKnob.getCallOut(), nullptr) << "a right press opens nothing";
+    nox::test::clickThroughPeer (*editor->getPeer(), knobCentre);
     ASSERT_NE (panel->recordLengthKnob.getCallOut(), nullptr);
     juce::Component::SafePointer<juce::CallOutBox> box (panel->recordLengthKnob.getCallOut());
     auto* content = dynamic_cast<NoxRecLengCountWndw*> (box->getChildComponent (0));

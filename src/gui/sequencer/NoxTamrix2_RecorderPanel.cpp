@@ -37,10 +37,14 @@ bool RecLengKnob::openCallOut()
     const int h = editor->getHeight();
     content->setSize ((int) (0.25f * (float) h), (int) (0.11f * (float) h));
     dismissCallOut();
+    auto* field = &content->getEditor();
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), getScreenBounds(), nullptr);
     box.setAlwaysOnTop (true);
     box.setColour (0x1000af0, juce::Colour (0xff202020));
     callOut = &box;
+    // Typing goes straight into the field.
+    if (field->isShowing())
+        field->grabKeyboardFocus();
     startTimer (300);
     return true;
 }
