@@ -98,6 +98,8 @@ TEST (RecorderPanel, LayoutAt212x88)
 
 TEST (RecorderPanel, ChildrenTextsAndTheLengthText)
 {
+    // The processor outlives the panel's attachment.
+    Noxdrav2AudioProcessor p;
     MidiRecData data;
     NoxTamrix2_RecorderPanel panel (data);
     EXPECT_EQ (panel.lengthLabel.getText(), juce::String ("Record Length"));
@@ -108,7 +110,6 @@ TEST (RecorderPanel, ChildrenTextsAndTheLengthText)
     EXPECT_EQ (panel.dragItem.itemName, juce::String ("midifile"));
     EXPECT_EQ (panel.dragItem.getParentComponent(), &panel);
 
-    Noxdrav2AudioProcessor p;
     panel.attachToParameters (*p.getValueTreeState());
     EXPECT_EQ (panel.recordLengthKnob.getMaximum(), 128.0);
     for (auto [value, text] : std::vector<std::pair<double, const char*>> { { 0.0, "----" }, { 4.0, "4 Bar" }, { 16.0, "16 Bar" }, { 128.0, "128 Bar" } })
