@@ -170,7 +170,7 @@ TEST (RecorderPanel, RecorderStateHidesAndShowsTheButtonAndTheItem)
     EXPECT_FALSE (panel.dragItem.isVisible()) << "a new take is being recorded";
 }
 
-// Click arms, the host plays the record length, the drag item appears once the
+// A real X click arms, the host plays the record length, the drag item appears once the
 // take is finished, the take holds the played notes, and a press on the item
 // hands a file to the drag that JUCE's reader and an independent reader read
 // as the same notes at the same ticks.
@@ -193,9 +193,13 @@ TEST (RecorderPanel, RecordingCycleThroughTheRealProcessorAndTheExportedFile)
     nox::test::pumpMessages (100);
     EXPECT_EQ (panel.recordLengthKnob.getValue(), 1.0);
 
-    nox::test::clickThroughPeer (*peer, panel.recordButton.getBounds().getCentre().toFloat());
+    // Armed by a real X click on the record button.
+    panel.setAlwaysOnTop (true);
+    panel.toFront (true);
+    nox::test::pumpMessages (200);
+    ASSERT_TRUE (nox::test::xdotoolClick (panel.recordButton));
+    ASSERT_TRUE (pumpUntil ([&] { return p.midiRecData.armed.load(); }, 10000));
     EXPECT_TRUE (panel.recordButton.getToggleState());
-    EXPECT_TRUE (p.midiRecData.armed.load());
     nox::test::playBlocks (p, head, 2);
 
     head.playing = true;
@@ -225,8 +229,8 @@ TEST (RecorderPanel, RecordingCycleThroughTheRealProcessorAndTheExportedFile)
     juce::StringArray dragged;
     panel.dragItem.exportFolder = [&] { return folder; };
     panel.dragItem.startFileDrag = [&] (const juce::StringArray& files) { dragged.addArray (files); };
-    nox::test::clickThroughPeer (*peer, panel.dragItem.getBounds().getCentre().toFloat());
-    ASSERT_EQ (dragged.size(), 1);
+    ASSERT_TRUE (nox::test::xdotoolClick (panel.dragItem));
+    ASSERT_TRUE (pumpUntil ([&] { return dragged.size() == 1; }, 10000));
     const juce::File file (dragged[0]);
     EXPECT_EQ (file, folder.getChildFile ("file.mid"));
 
@@ -324,17 +328,7 @@ TEST (RecorderPanel, RealXClicksOnTheRecordButtonArmAndDisarm)
     panel.toFront (true);
     nox::test::pumpMessages (300);
 
-    auto click = [&] {
-        const auto at = panel.recordButton.getScreenBounds().getCentre();
-        juce::ChildProcess xdotool;
-        if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (at.x), juce::String (at.y),
-                                                 "click", "1" }))
-            return false;
-        // The message loop keeps running while xdotool works.
-        if (! pumpUntil ([&] { return ! xdotool.isRunning(); }, 30000))
-            return false;
-        return xdotool.getExitCode() == 0;
-    };
+    auto click = [&] { return nox::test::xdotoolClick (panel.recordButton); };
     ASSERT_TRUE (click());
     ASSERT_TRUE (pumpUntil ([&] { return p.midiRecData.armed.load(); }, 10000));
     EXPECT_TRUE (panel.recordButton.getToggleState());

@@ -21,6 +21,25 @@ inline void clickThroughPeer (juce::ComponentPeer& peer, juce::Point<float> at,
                            juce::MouseInputSource::defaultOrientation, t + 2);
 }
 
+// A real X click (xdotool) in the middle of a component on screen; the
+// message loop runs while xdotool works.
+inline bool xdotoolClick (const juce::Component& target)
+{
+    const auto at = target.getScreenBounds().getCentre();
+    juce::ChildProcess xdotool;
+    if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (at.x), juce::String (at.y), "click",
+                                             "1" }))
+        return false;
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
+    while (xdotool.isRunning())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+    return xdotool.getExitCode() == 0;
+}
+
 // Plays the processor like a host: `blocks` blocks of `blockSize` samples at
 // 48 kHz from the play head's current position.
 inline void playBlocks (Noxdrav2AudioProcessor& p, FakePlayHead& head, int blocks, int blockSize = 512)
