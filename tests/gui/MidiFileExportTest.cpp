@@ -101,11 +101,11 @@ TEST (MidiFileExport, ExactBytesOfTheEmptyAndTheExampleTake)
         ASSERT_EQ (rig.dragged.size(), 1);
         EXPECT_EQ (rig.dragged[0], file.getFullPathName());
         EXPECT_EQ (fileBytes (file), c.expected);
+        EXPECT_EQ (file.getSize(), c.withTake ? 53 : 37);
         EXPECT_EQ (rig.bytesAtDrag[0], c.expected) << "the drag starts only with the whole file written";
         EXPECT_EQ (rig.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary left";
         EXPECT_TRUE (rig.failures.isEmpty());
     }
-    EXPECT_EQ (withHeader ({}).getSize() + 23, 37u);
 }
 
 TEST (MidiFileExport, TwoExportsGiveTheSameFileAndReplaceAnOlderOne)
