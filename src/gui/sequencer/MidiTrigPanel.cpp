@@ -7,6 +7,7 @@ MidiTrigPanel::MidiTrigPanel (juce::ValueTree midiMapState, juce::PluginHostType
 
     powerSwitch.setName ("Midi Trigger OnOff");
     powerSwitch.setTooltip ("Midi Trigger On/Off  :  switches the midi trigger on/off");
+    powerSwitch.setLookAndFeel (&powerLook.get());
     powerSwitch.setClickingTogglesState (true);
     powerSwitch.setColour (juce::TextButton::buttonColourId, palette->getColour (9));
     powerSwitch.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
@@ -44,6 +45,7 @@ MidiTrigPanel::~MidiTrigPanel()
 {
     mapTree.removeListener (this);
     switchAttachment.reset();
+    powerSwitch.setLookAndFeel (nullptr);
 }
 
 juce::String MidiTrigPanel::triggerText (int key, juce::PluginHostType::HostType host)

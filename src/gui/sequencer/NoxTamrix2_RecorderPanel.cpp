@@ -143,6 +143,7 @@ NoxTamrix2_RecorderPanel::NoxTamrix2_RecorderPanel (MidiRecData* data) : recData
     lengthLabel.getProperties().set ("fontface", "Regular");
 
     addAndMakeVisible (recordButton);
+    recordButton.setLookAndFeel (&recButtonLook.get());
     recordButton.setClickingTogglesState (true);
     recordButton.setColour (juce::TextButton::buttonColourId, palette->getColour (9));
     recordButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffe95464));
@@ -181,6 +182,7 @@ NoxTamrix2_RecorderPanel::~NoxTamrix2_RecorderPanel()
     recorderStateValue.removeListener (this);
     recordLengthKnob.dismissCallOut();
     lengthAttachment.reset();
+    recordButton.setLookAndFeel (nullptr);
 }
 
 void NoxTamrix2_RecorderPanel::attachToParameters (juce::AudioProcessorValueTreeState& state)

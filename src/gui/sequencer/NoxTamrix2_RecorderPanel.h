@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/sequencer/DdMidiFileItem.h"
+#include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -106,6 +107,7 @@ public:
     };
     static Layout computeLayout (int width, int height);
 
+    juce::SharedResourcePointer<NoxCLAF_RecButton> recButtonLook;
     juce::Label lengthLabel;
     juce::TextButton recordButton;
     RecLengKnob recordLengthKnob;

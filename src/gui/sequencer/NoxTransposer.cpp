@@ -7,6 +7,7 @@ NoxTransposer::NoxTransposer (juce::ValueTree midiMapState, juce::PluginHostType
     mapTree.addListener (this);
 
     addAndMakeVisible (midiSwitch);
+    midiSwitch.setLookAndFeel (&tickLook.get());
     midiSwitch.setColour (juce::ToggleButton::textColourId, juce::Colour (0xfff2d58a));
     midiSwitch.setColour (juce::ToggleButton::tickColourId, juce::Colour (0xfff5dea5));
     midiSwitch.setColour (juce::ToggleButton::tickDisabledColourId, juce::Colour (0xfff2d58a));
@@ -87,6 +88,7 @@ NoxTransposer::~NoxTransposer()
     orderAttachment.reset();
     keyboardState.removeListener (this);
     mapTree.removeListener (this);
+    midiSwitch.setLookAndFeel (nullptr);
 }
 
 int NoxTransposer::getBase() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editor/NoxDRAV2_MidiMapPanel.h"
+#include "gui/toolkit/NoxCLAF_FlatButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -44,6 +45,7 @@ public:
     int getBase() const;
     int getShownKey() const noexcept { return shownKey; }
 
+    juce::SharedResourcePointer<NoxCLAF_TickButton> tickLook;
     juce::ToggleButton midiSwitch { "MidiTP" };
     juce::Label title;
     juce::Label scaleStrip;
