@@ -18,6 +18,7 @@ MidiTrigPanel::MidiTrigPanel (juce::ValueTree midiMapState, juce::PluginHostType
 
     addAndMakeVisible (title);
     title.setText ("Midi Trig", juce::dontSendNotification);
+    title.setLookAndFeel (&sectionLabelLook.get());
     title.setEditable (false);
     title.setJustificationType (juce::Justification::centredLeft);
     title.setColour (juce::Label::backgroundColourId, palette->getColour (9));
@@ -29,6 +30,7 @@ MidiTrigPanel::MidiTrigPanel (juce::ValueTree midiMapState, juce::PluginHostType
     for (auto [label, colour] : captions)
     {
         addAndMakeVisible (*label);
+        label->setLookAndFeel (&sectionLabelLook.get());
         label->setEditable (false);
         label->setJustificationType (juce::Justification::centred);
         label->setColour (juce::Label::backgroundColourId, palette->getColour (9));
@@ -46,6 +48,9 @@ MidiTrigPanel::~MidiTrigPanel()
     mapTree.removeListener (this);
     switchAttachment.reset();
     powerSwitch.setLookAndFeel (nullptr);
+    title.setLookAndFeel (nullptr);
+    modeCaption.setLookAndFeel (nullptr);
+    keyCaption.setLookAndFeel (nullptr);
 }
 
 juce::String MidiTrigPanel::triggerText (int key, juce::PluginHostType::HostType host)

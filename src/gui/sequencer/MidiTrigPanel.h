@@ -2,6 +2,7 @@
 
 #include "gui/editor/NoxDRAV2_MidiMapPanel.h"
 #include "gui/sequencer/NoxButtonGroup.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
@@ -37,6 +38,7 @@ public:
     // "Trig Note: " and the key's name, or nothing for a key outside 0..127.
     static juce::String triggerText (int key, juce::PluginHostType::HostType host);
 
+    juce::SharedResourcePointer<NoxCLAF_SectionLabel> sectionLabelLook;
     juce::SharedResourcePointer<NoxCLAF_PowerButton> powerLook;
     juce::Label title;
     juce::TextButton powerSwitch;

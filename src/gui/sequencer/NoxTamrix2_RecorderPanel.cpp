@@ -136,6 +136,7 @@ NoxTamrix2_RecorderPanel::NoxTamrix2_RecorderPanel (MidiRecData* data) : recData
 
     addAndMakeVisible (lengthLabel);
     lengthLabel.setText ("Record Length", juce::dontSendNotification);
+    lengthLabel.setLookAndFeel (&labelLook.get());
     lengthLabel.setJustificationType (juce::Justification::centred);
     lengthLabel.setColour (juce::Label::backgroundColourId, palette->getColour (9));
     lengthLabel.setColour (juce::Label::textColourId, juce::Colour (0xfffdede4).withAlpha ((juce::uint8) 0x80));
@@ -156,6 +157,7 @@ NoxTamrix2_RecorderPanel::NoxTamrix2_RecorderPanel (MidiRecData* data) : recData
     recordLengthKnob.setName ("RecLeng");
     recordLengthKnob.setTooltip ("Sets the recording length. 0~128");
     addAndMakeVisible (recordLengthKnob);
+    recordLengthKnob.setLookAndFeel (&knobLook.get());
     recordLengthKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     recordLengthKnob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     recordLengthKnob.setRange (0.0, 127.0, 1.0);
@@ -183,6 +185,8 @@ NoxTamrix2_RecorderPanel::~NoxTamrix2_RecorderPanel()
     recordLengthKnob.dismissCallOut();
     lengthAttachment.reset();
     recordButton.setLookAndFeel (nullptr);
+    recordLengthKnob.setLookAndFeel (nullptr);
+    lengthLabel.setLookAndFeel (nullptr);
 }
 
 void NoxTamrix2_RecorderPanel::attachToParameters (juce::AudioProcessorValueTreeState& state)

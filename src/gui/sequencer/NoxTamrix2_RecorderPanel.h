@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gui/sequencer/DdMidiFileItem.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
+#include "gui/toolkit/NoxCLAF_NumberBoxes.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
@@ -107,7 +109,9 @@ public:
     };
     static Layout computeLayout (int width, int height);
 
+    juce::SharedResourcePointer<NoxCLAF_SecLabel4> labelLook;
     juce::SharedResourcePointer<NoxCLAF_RecButton> recButtonLook;
+    juce::SharedResourcePointer<NoxCLAF_NumbBoxSliderNoLabel> knobLook;
     juce::Label lengthLabel;
     juce::TextButton recordButton;
     RecLengKnob recordLengthKnob;

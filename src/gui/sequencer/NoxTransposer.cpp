@@ -16,6 +16,7 @@ NoxTransposer::NoxTransposer (juce::ValueTree midiMapState, juce::PluginHostType
 
     addAndMakeVisible (title);
     title.setText ("Transposer", juce::dontSendNotification);
+    title.setLookAndFeel (&sectionLabelLook.get());
     title.setEditable (false);
     title.setJustificationType (juce::Justification::centredLeft);
     title.setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
@@ -24,6 +25,7 @@ NoxTransposer::NoxTransposer (juce::ValueTree midiMapState, juce::PluginHostType
     addAndMakeVisible (orderSelector);
     orderSelector.setTooltip ("Transpose Pre/Post  :  sets the process order of the transposer and the note scaler");
     orderSelector.setName ("ScaleTpOrder");
+    orderSelector.setLookAndFeel (&menuLook.get());
     orderSelector.setEditableText (false);
     orderSelector.setJustificationType (juce::Justification::centredLeft);
     orderSelector.setScrollWheelEnabled (true);
@@ -50,6 +52,7 @@ NoxTransposer::NoxTransposer (juce::ValueTree midiMapState, juce::PluginHostType
     addAndMakeVisible (keyboard);
 
     addAndMakeVisible (scaleStrip);
+    scaleStrip.setLookAndFeel (&displayLook.get());
     scaleStrip.setEditable (false);
     scaleStrip.setColour (juce::Label::backgroundColourId, palette->getColour (9));
     scaleStrip.setColour (juce::Label::textColourId, juce::Colour (0xffaaaaaa));
@@ -69,6 +72,7 @@ NoxTransposer::NoxTransposer (juce::ValueTree midiMapState, juce::PluginHostType
     {
         l.setText ("C", juce::dontSendNotification);
         addAndMakeVisible (l);
+        l.setLookAndFeel (&sectionLabelLook.get());
         l.setEditable (false);
         l.setJustificationType (juce::Justification::centred);
         l.setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
@@ -89,6 +93,11 @@ NoxTransposer::~NoxTransposer()
     keyboardState.removeListener (this);
     mapTree.removeListener (this);
     midiSwitch.setLookAndFeel (nullptr);
+    title.setLookAndFeel (nullptr);
+    orderSelector.setLookAndFeel (nullptr);
+    scaleStrip.setLookAndFeel (nullptr);
+    for (auto& l : keyLabels)
+        l.setLookAndFeel (nullptr);
 }
 
 int NoxTransposer::getBase() const

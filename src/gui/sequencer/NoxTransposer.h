@@ -2,6 +2,8 @@
 
 #include "gui/editor/NoxDRAV2_MidiMapPanel.h"
 #include "gui/toolkit/NoxCLAF_FlatButtons.h"
+#include "gui/toolkit/NoxCLAF_Labels.h"
+#include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -45,7 +47,10 @@ public:
     int getBase() const;
     int getShownKey() const noexcept { return shownKey; }
 
+    juce::SharedResourcePointer<NoxCLAF_SectionLabel> sectionLabelLook;
+    juce::SharedResourcePointer<NoxCLAF_TpDispLabel> displayLook;
     juce::SharedResourcePointer<NoxCLAF_TickButton> tickLook;
+    juce::SharedResourcePointer<NoxCLAF_FlatMenu> menuLook;
     juce::ToggleButton midiSwitch { "MidiTP" };
     juce::Label title;
     juce::Label scaleStrip;
