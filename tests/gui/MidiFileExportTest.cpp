@@ -2,6 +2,7 @@
 // external drag only with a complete, closed file.
 #include "gui/sequencer/DdMidiFileItem.h"
 #include "gui/sequencer/NoxTamrix2_RecorderPanel.h"
+#include "GuiTestSupport.h"
 #include "RecorderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,22 @@ TEST (MidiFileExport, TheItemDrawsItsIconAndCarriesItsTooltip)
     // A point on the page's left edge carries the icon colour over the fill.
     const auto x = (int) std::round (iconBox.getX() + 1.5f), y = (int) std::round (iconBox.getCentreY());
     EXPECT_GT (image.getPixelAt (x, y).getBrightness(), 0.7f);
+}
+
+// Inside the editor a failed export is shown in the editor's message window.
+TEST (MidiFileExport, AFailureIsShownInTheEditorsMessageWindow)
+{
+    Noxdrav2AudioProcessor p;
+    nox::test::useDefaultWindowSettings (p);
+    auto editor = nox::test::openEditor (p);
+    DdMidiFileItem item ("midifile", juce::Colour (0xffdddddd));
+    editor->addAndMakeVisible (item);
+    juce::StringArray dragged;
+    item.startFileDrag = [&] (const juce::StringArray& files) { dragged.addArray (files); };
+    item.exportFolder = [] { return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("missing"); };
+    EXPECT_FALSE (item.exportAndDrag());
+    EXPECT_TRUE (dragged.isEmpty());
+    ASSERT_NE (editor->getMessageWindow(), nullptr);
+    EXPECT_EQ (editor->getMessageWindow()->messageText, juce::String ("The MIDI file could not be written."));
+    editor->removeChildComponent (&item);
 }
