@@ -13,6 +13,7 @@ native_pkgs=(
   libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
   zlib1g-dev libpng-dev libjpeg-dev
   xvfb openbox x11-utils xdotool
+  python3-mido
   g++-multilib
   clang libclang-rt-14-dev
 )
