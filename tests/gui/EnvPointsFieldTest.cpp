@@ -218,6 +218,25 @@ TEST_F (EnvFieldWindow, TableReachesTheEngineAfterADrawingChangeOnly)
     EXPECT_DOUBLE_EQ ((double) saved.getChild (1).getProperty ("yfactor"), 0.0);
 }
 
+TEST_F (EnvFieldWindow, FieldWithoutSizeWaitsBeforeHandingOver)
+{
+    MpeEnvParams hidden;
+    hidden.buildParameterIdList (1);
+    NoxMod2_UnitPanelMain page (1, hidden);
+    page.addAndMakeVisible (page.envelopeEditor);
+
+    page.envelopeEditor.randomisePoints();
+    pumpMessages (200);
+    EXPECT_FALSE (hidden.tableChanged.load()); // no flat table from a field never laid out
+    EXPECT_TRUE (page.envelopeEditor.isRenderPending());
+
+    page.setSize (W, H);
+    page.envelopeEditor.setBounds (0, 0, W, H);
+    ASSERT_TRUE (pumpUntil ([&] { return hidden.tableChanged.load(); }, 10000));
+    EXPECT_TRUE (hidden.copyPointTreeForState().hasType ("mpe2"));
+    EXPECT_GE (hidden.copyPointTreeForState().getNumChildren(), 3);
+}
+
 TEST_F (EnvFieldWindow, RandomiseAndInit)
 {
     for (int run = 0; run < 50; ++run)

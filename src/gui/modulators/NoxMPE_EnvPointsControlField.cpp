@@ -180,6 +180,8 @@ void NoxMPE_EnvPointsControlField::resized()
 {
     layout();
     placePoints();
+    if (renderWaitsForSize && ! getLocalBounds().isEmpty())
+        startTimer (renderDelayMs);
 }
 
 void NoxMPE_EnvPointsControlField::sortPoints()
@@ -435,12 +437,21 @@ void NoxMPE_EnvPointsControlField::initPoints()
 //==============================================================================
 void NoxMPE_EnvPointsControlField::timerCallback()
 {
+    // A field that was never laid out (a hidden page) would hand the engine a
+    // flat table in place of the loaded envelope; it renders once it has a size.
+    if (getLocalBounds().isEmpty())
+    {
+        stopTimer();
+        renderWaitsForSize = true;
+        return;
+    }
     renderAndPush();
 }
 
 void NoxMPE_EnvPointsControlField::renderAndPush()
 {
     stopTimer();
+    renderWaitsForSize = false;
 
     sortPoints();
     closedPath = NoxMPE_EnvShape::closedCopy (

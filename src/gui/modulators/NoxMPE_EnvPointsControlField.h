@@ -73,7 +73,7 @@ public:
 
     // Samples the drawing now and hands the table on (what the timer does).
     void renderAndPush();
-    bool isRenderPending() const { return isTimerRunning(); }
+    bool isRenderPending() const { return isTimerRunning() || renderWaitsForSize; }
 
     juce::OwnedArray<EnvControlPoint> points;
     int pointSize = 0;
@@ -113,6 +113,7 @@ private:
     void drawingChanged();
 
     bool placingPoints = false;
+    bool renderWaitsForSize = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMPE_EnvPointsControlField)
 };
