@@ -375,3 +375,19 @@ TEST_F (EnvFieldWindow, DrawnEnvelopeScreenshot)
     EXPECT_LE (line.getRed(), 0x35);
     EXPECT_EQ (nox::test::argbAt (shot, 0, 100), 0xff656565u);
 }
+
+TEST_F (EnvFieldWindow, ShiftMovesEveryPointAndKeepsOrderAndKinds)
+{
+    field().loadPointTree (juce::ValueTree::fromXml (
+        "<mpe1><poinst1 xfactor=\"0\" yfactor=\"1\" breakflag=\"1\"/><poinst2 xfactor=\"0.5\" yfactor=\"0.25\" breakflag=\"0\"/></mpe1>"));
+    field().renderAndPush();
+    field().shiftPoints (-0.01f);
+    ASSERT_EQ (field().points.size(), 2);
+    EXPECT_FLOAT_EQ (field().points[0]->xfactor, 0.99f);
+    EXPECT_FLOAT_EQ (field().points[0]->yfactor, 0.9999f);
+    EXPECT_TRUE (field().points[0]->breakflag);
+    EXPECT_FLOAT_EQ (field().points[1]->xfactor, 0.49f);
+    EXPECT_FALSE (field().points[1]->breakflag);
+    EXPECT_EQ (field().points[0]->getX(), (int) (W * 0.99f) - 9);
+    EXPECT_TRUE (field().isRenderPending());
+}

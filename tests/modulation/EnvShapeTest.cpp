@@ -168,3 +168,21 @@ TEST (EnvShape, OutsideFactorsAreSanitised)
     for (const auto& [in, out] : cases)
         EXPECT_EQ (sanitiseFactor (in), out) << in;
 }
+
+TEST (EnvShape, ShiftWrapsRoundTheLoop)
+{
+    struct Case
+    {
+        float x, y, d, expectedX, expectedY;
+    };
+    const Case cases[] {
+        { 0.0f, 1.0f, -0.01f, 0.99f, 0.9999f }, { 1.0f, 0.5f, 0.01f, 0.01f, 0.5f },  { 0.5f, 0.0f, 0.01f, 0.51f, 0.00001f },
+        { 0.005f, 0.3f, -0.01f, 0.995f, 0.3f }, { 0.995f, 0.3f, 0.01f, 0.005f, 0.3f }, { 0.3f, 0.9999f, -0.01f, 0.29f, 0.9999f },
+    };
+    for (const auto& c : cases)
+    {
+        const auto f = shiftFactors (c.x, c.y, c.d);
+        EXPECT_NEAR (f.x, c.expectedX, 1.0e-6f) << c.x << " " << c.d;
+        EXPECT_FLOAT_EQ (f.y, c.expectedY) << c.y;
+    }
+}

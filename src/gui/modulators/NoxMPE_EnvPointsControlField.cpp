@@ -434,6 +434,21 @@ void NoxMPE_EnvPointsControlField::initPoints()
     drawingChanged();
 }
 
+void NoxMPE_EnvPointsControlField::shiftPoints (float d)
+{
+    {
+        const juce::ScopedLock sl (pointLock);
+        for (auto* p : points)
+        {
+            const auto f = NoxMPE_EnvShape::shiftFactors (p->xfactor, p->yfactor, d);
+            p->xfactor = f.x;
+            p->yfactor = f.y;
+        }
+    }
+    resized();
+    drawingChanged();
+}
+
 //==============================================================================
 void NoxMPE_EnvPointsControlField::timerCallback()
 {

@@ -70,6 +70,8 @@ public:
     void loadPointTree (const juce::ValueTree& tree);
     void randomisePoints();
     void initPoints();
+    // Moves every point sideways by d, keeping order and kinds.
+    void shiftPoints (float d);
 
     // Samples the drawing now and hands the table on (what the timer does).
     void renderAndPush();

@@ -29,6 +29,17 @@ juce::Rectangle<int> addedBounds (float xfactor, float yfactor, int width, int h
              juce::roundToInt ((float) height * yfactor) - pointSize / 2, pointSize, pointSize };
 }
 
+juce::Point<float> shiftFactors (float xfactor, float yfactor, float d) noexcept
+{
+    auto x = xfactor + d;
+    if (d < 0.0f && x < 0.0f)
+        x += 1.0f;
+    else if (d > 0.0f && x > 1.0f)
+        x -= 1.0f;
+    const auto y = juce::jlimit (0.0f, 1.0f, juce::jlimit (0.00001f, 0.9999f, yfactor));
+    return { juce::jlimit (0.0f, 1.0f, x), y };
+}
+
 static int centreX (const PointShape& p) noexcept { return p.bounds.getX() + p.bounds.getWidth() / 2; }
 static int centreY (const PointShape& p) noexcept { return p.bounds.getY() + p.bounds.getHeight() / 2; }
 

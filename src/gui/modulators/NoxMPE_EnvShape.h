@@ -29,6 +29,11 @@ juce::Rectangle<int> addedBounds (float xfactor, float yfactor, int width, int h
 // Orders points by their centre x; equal centres keep their order.
 void sortByCentre (std::vector<PointShape>& points);
 
+// One point moved sideways by d (the edit arrows use -0.01 and +0.01): it wraps
+// round the loop in the direction of the move and its level is kept just
+// inside the field.
+juce::Point<float> shiftFactors (float xfactor, float yfactor, float d) noexcept;
+
 // The envelope as drawn: points must already be sorted by centre x and the
 // list must not be empty.
 juce::Path buildEnvelopePath (const std::vector<PointShape>& sortedPoints, int width, int height);
