@@ -45,18 +45,37 @@ TEST (EnvPanel, PositionBarFollowsThePositionWhileEnabled)
         juce::var value;
         float width;
     };
-    const Case cases[] { { 0.5, 484.0f }, { 1.0, 969.0f }, { 0.0, 0.0f }, { "abc", 0.0f } };
+    const Case cases[] { { 0.5, 484.0f }, { 1.0, 969.0f }, { "abc", 0.0f }, { 0.75, 726.0f }, { 0.0, 0.0f } };
     for (const auto& c : cases)
     {
         position = c.value;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        EXPECT_FLOAT_EQ (panel.barPath.getBounds().getWidth(), c.width) << c.value.toString();
+        EXPECT_TRUE (nox::test::pumpUntil ([&] { return panel.barPath.getBounds().getWidth() == c.width; }, 10000))
+            << c.value.toString();
     }
 
     position = 0.5;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (nox::test::pumpUntil ([&] { return panel.barPath.getBounds().getWidth() == 484.0f; }, 10000));
     panel.setEnabled (false);
     position = 1.0;
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_FLOAT_EQ (panel.barPath.getBounds().getWidth(), 484.0f);
+}
+
+TEST (EnvPanel, DrawnPanelScreenshot)
+{
+    NoxMPE_EnvPanel panel;
+    panel.setSize (1000, 255);
+    panel.setUnitColour (juce::Colour (0xff5fd2f9));
+    panel.field.loadPointTree (juce::ValueTree::fromXml (
+        "<mpe1><poinst1 xfactor=\"0\" yfactor=\"0.8\" breakflag=\"1\"/><poinst2 xfactor=\"0.2\" yfactor=\"0.1\" breakflag=\"1\"/>"
+        "<poinst3 xfactor=\"0.45\" yfactor=\"0.9\" breakflag=\"0\"/><poinst4 xfactor=\"0.6\" yfactor=\"0.2\" breakflag=\"0\"/>"
+        "<poinst5 xfactor=\"0.8\" yfactor=\"0.5\" breakflag=\"1\"/></mpe1>"));
+    juce::Value position (0.4);
+    panel.positionValue.referTo (position);
+    ASSERT_TRUE (nox::test::pumpUntil ([&] { return ! panel.barPath.isEmpty(); }, 10000));
+
+    const auto shot = panel.createComponentSnapshot (panel.getLocalBounds());
+    EXPECT_TRUE (nox::test::savePng (shot, "envelope-panel-1000x255.png"));
+    EXPECT_EQ (nox::test::argbAt (shot, 2, 2), 0xff202020u);
+    EXPECT_EQ (nox::test::argbAt (shot, panel.fieldArea.getX() + 12, panel.fieldArea.getY() + 5), 0xff171717u);
 }

@@ -1,5 +1,6 @@
 #include "gui/modulators/NoxMPE_PresetMenuHandler.h"
 
+#include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
 
 namespace
@@ -52,6 +53,35 @@ void NoxMPE_PresetMenuHandler::showFolderNotFound() {}
 void NoxMPE_PresetMenuHandler::showSaveFailed() {}
 
 //==============================================================================
+void NoxMPE_PresetMenuHandler::showPresetMenu (juce::Component& bar)
+{
+    if (bar.findParentComponentOfClass<Noxdrav2AudioProcessorEditor>() == nullptr)
+        return;
+
+    auto* page = dynamic_cast<juce::Component*> (this);
+    if (page == nullptr)
+        page = bar.getParentComponent();
+    const auto pageW = page != nullptr ? page->getWidth() : bar.getWidth();
+    const auto pageH = page != nullptr ? page->getHeight() : bar.getHeight();
+
+    juce::PopupMenu menu;
+    buildPresetMenu (menu);
+    const auto mouse = juce::Desktop::getMousePosition();
+    auto options = juce::PopupMenu::Options()
+                       .withMinimumWidth ((int) (0.075 * pageW))
+                       .withStandardItemHeight ((int) (0.093 * pageH))
+                       .withMaximumNumColumns (16)
+                       .withTargetComponent (&bar)
+                       .withTargetScreenArea ({ mouse.x, mouse.y, 0, 0 });
+
+    juce::WeakReference<NoxMPE_PresetMenuHandler> self (this);
+    juce::Component::SafePointer<juce::Component> target (page);
+    menu.showMenuAsync (options, [self, target] (int id) {
+        if (auto* h = self.get(); h != nullptr && id > 0)
+            h->handleMenuResult (id, target.getComponent());
+    });
+}
+
 void NoxMPE_PresetMenuHandler::buildPresetMenu (juce::PopupMenu& menu)
 {
     menu.addItem (idSave, "Save");

@@ -28,6 +28,8 @@ public:
     // A preset file could not be written; the old file is kept.
     virtual void showSaveFailed();
 
+    // Opens the preset menu at the mouse, asynchronously, for the bar.
+    void showPresetMenu (juce::Component& bar);
     void buildPresetMenu (juce::PopupMenu& menu);
     void addPresetList (juce::PopupMenu& menu, const juce::String& folderPath);
     void handleMenuResult (int id, juce::Component* component);
