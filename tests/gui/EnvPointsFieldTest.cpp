@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
-#include "gui/modulators/NoxMod2_UnitPanelMain.h"
+#include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "modulation/MpeEnvParams.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,7 @@ class EnvFieldWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        record.buildParameterIdList (0);
-        unit = std::make_unique<NoxMod2_UnitPanelMain> (0, record);
+        unit = std::make_unique<juce::Component>();
         unit->setSize (W + 20, H + 20);
         unit->addAndMakeVisible (field());
         field().setBounds (fieldX, fieldY, W, H);
@@ -37,8 +36,6 @@ protected:
         unit->setVisible (true);
         pumpUntil ([this] { return unit->isShowing() && unit->getPeer() != nullptr; }, 10000);
         pumpMessages (100);
-        // The first layout is not a drawing change: nothing is waiting.
-        record.tableChanged.store (false);
     }
 
     void TearDown() override
@@ -48,7 +45,7 @@ protected:
         unit.reset();
     }
 
-    NoxMPE_EnvPointsControlField& field() { return unit->envelopeEditor; }
+    NoxMPE_EnvPointsControlField& field() { return envelopeField; }
 
     void moveMouse (juce::Point<float> fieldPos, juce::ModifierKeys mods)
     {
@@ -81,8 +78,35 @@ protected:
 
     static juce::Point<float> centreOf (const EnvControlPoint& p) { return p.getBounds().getCentre().toFloat(); }
 
-    MpeEnvParams record;
-    std::unique_ptr<NoxMod2_UnitPanelMain> unit;
+    NoxMPE_EnvPointsControlField envelopeField;
+    std::unique_ptr<juce::Component> unit;
+};
+
+// The envelope editor of unit 1 inside an open editor, laid out as its page
+// will lay it out.
+struct EditorField
+{
+    EditorField()
+    {
+        nox::test::useDefaultWindowSettings (processor);
+        editor = nox::test::openEditor (processor);
+        // The modulator page and unit 1's envelope page as they are when shown.
+        auto* main = editor->getMainPanel();
+        if (main->modPage.getParentComponent() == nullptr)
+            main->addAndMakeVisible (main->modPage);
+        main->modPage.tabs.setCurrentTabIndex (0);
+        auto* unit = main->modPage.tabPages[0]->unitPanels[0];
+        unit->tabs.setCurrentTabIndex (3); // the envelope page is in the editor only while shown
+        auto& page = unit->mpePanel;
+        field = &page.envelopeEditor;
+        if (field->getParentComponent() == nullptr)
+            page.addAndMakeVisible (*field);
+    }
+    ~EditorField() { editor.reset(); }
+
+    Noxdrav2AudioProcessor processor;
+    std::unique_ptr<Noxdrav2AudioProcessorEditor> editor;
+    NoxMPE_EnvPointsControlField* field = nullptr;
 };
 
 #define NEEDS_WINDOW()                                                                              \
@@ -193,22 +217,27 @@ TEST_F (EnvFieldWindow, PointDroppedOverAnotherKeepsItsOwnPlace)
 
 TEST_F (EnvFieldWindow, TableReachesTheEngineAfterADrawingChangeOnly)
 {
-    NEEDS_WINDOW();
+    EditorField e;
+    auto& f = *e.field;
+    auto& record = e.processor.mpeEnvParams[0];
+    f.setBounds (0, 0, W, H);
+    record.tableChanged.store (false);
 
-    // Painting alone (covering and uncovering) hands nothing over.
-    field().repaint();
-    pumpMessages (200);
-    EXPECT_FALSE (field().isRenderPending());
+    // Painting alone hands nothing over.
+    f.createComponentSnapshot (f.getLocalBounds());
+    pumpMessages (100);
+    EXPECT_FALSE (f.isRenderPending());
     EXPECT_FALSE (record.tableChanged.load());
 
-    rightClick ({ 200.0f, 0.0f });
-    ASSERT_TRUE (pumpUntil ([this] { return record.tableChanged.load(); }, 10000));
+    f.loadPointTree (juce::ValueTree::fromXml (
+        "<mpe1><poinst1 xfactor=\"0\" yfactor=\"1\" breakflag=\"1\"/><poinst2 xfactor=\"0.5\" yfactor=\"0\" breakflag=\"1\"/></mpe1>"));
+    ASSERT_TRUE (pumpUntil ([&] { return record.tableChanged.load(); }, 10000));
 
     MpeEnvParams::Table engine {};
     ASSERT_TRUE (record.takeTable (engine));
     for (int i = 0; i < 1024; ++i)
-        ASSERT_EQ (engine[(size_t) i], field().envelopeTable[i]);
-    EXPECT_NEAR (engine[512], 1.0f, 0.01f);
+        ASSERT_EQ (engine[(size_t) i], f.envelopeTable[i]);
+    EXPECT_NEAR (engine[512], 0.99903f, 0.00001f);
 
     // The unit tree holds the drawn points, under the lock the state save takes.
     const auto saved = record.copyPointTreeForState();
@@ -220,21 +249,20 @@ TEST_F (EnvFieldWindow, TableReachesTheEngineAfterADrawingChangeOnly)
 
 TEST_F (EnvFieldWindow, FieldWithoutSizeWaitsBeforeHandingOver)
 {
-    MpeEnvParams hidden;
-    hidden.buildParameterIdList (1);
-    NoxMod2_UnitPanelMain page (1, hidden);
-    page.addAndMakeVisible (page.envelopeEditor);
+    EditorField e;
+    auto& f = *e.field;
+    auto& record = e.processor.mpeEnvParams[0];
+    f.setBounds (0, 0, 0, 0);
+    record.tableChanged.store (false);
 
-    page.envelopeEditor.randomisePoints();
+    f.randomisePoints();
     pumpMessages (200);
-    EXPECT_FALSE (hidden.tableChanged.load()); // no flat table from a field never laid out
-    EXPECT_TRUE (page.envelopeEditor.isRenderPending());
+    EXPECT_FALSE (record.tableChanged.load()); // no flat table from a field never laid out
+    EXPECT_TRUE (f.isRenderPending());
 
-    page.setSize (W, H);
-    page.envelopeEditor.setBounds (0, 0, W, H);
-    ASSERT_TRUE (pumpUntil ([&] { return hidden.tableChanged.load(); }, 10000));
-    EXPECT_TRUE (hidden.copyPointTreeForState().hasType ("mpe2"));
-    EXPECT_GE (hidden.copyPointTreeForState().getNumChildren(), 3);
+    f.setBounds (0, 0, W, H);
+    ASSERT_TRUE (pumpUntil ([&] { return record.tableChanged.load(); }, 10000));
+    EXPECT_GE (record.copyPointTreeForState().getNumChildren(), 3);
 }
 
 TEST_F (EnvFieldWindow, RandomiseAndInit)

@@ -1,7 +1,7 @@
 #include "gui/modulators/NoxMPE_EnvPanel.h"
 
 #include "gui/editor/PluginEditor.h"
-#include "gui/modulators/NoxMod2_UnitPanelMain.h"
+#include "gui/modulators/NoxMod2_MpePanel.h"
 #include "processor/PluginProcessor.h"
 
 NoxMPE_EnvPanel::NoxMPE_EnvPanel()
@@ -98,7 +98,7 @@ void NoxMPE_EnvPanel::applyUnitColour()
 void NoxMPE_EnvPanel::attachDisplayValues()
 {
     auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
-    auto* unit = findParentComponentOfClass<NoxMod2_UnitPanelMain>();
+    auto* unit = findParentComponentOfClass<NoxMod2_MpePanel>();
     if (editor == nullptr || unit == nullptr || editor->getPluginProcessor() == nullptr)
         return;
 

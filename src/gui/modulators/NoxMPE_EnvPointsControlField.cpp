@@ -1,7 +1,9 @@
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
 
 #include "gui/modulators/NoxMPE_EnvShape.h"
-#include "gui/modulators/NoxMod2_UnitPanelMain.h"
+#include "gui/editor/PluginEditor.h"
+#include "gui/modulators/NoxMod2_MpePanel.h"
+#include "processor/PluginProcessor.h"
 #include "modulation/MpeEnvParams.h"
 
 #include <algorithm>
@@ -351,8 +353,8 @@ void NoxMPE_EnvPointsControlField::componentMovedOrResized (juce::Component&, bo
 void NoxMPE_EnvPointsControlField::buildPointTree()
 {
     int unit = 0;
-    if (auto* owner = findParentComponentOfClass<NoxMod2_UnitPanelMain>())
-        unit = juce::jlimit (0, 3, owner->unitIndex);
+    if (auto* page = findParentComponentOfClass<NoxMod2_MpePanel>())
+        unit = juce::jlimit (0, 3, page->unitIndex);
 
     juce::ValueTree tree ("mpe" + juce::String (unit + 1));
     for (int i = 0; i < points.size(); ++i)
@@ -474,12 +476,14 @@ void NoxMPE_EnvPointsControlField::renderAndPush()
     NoxMPE_EnvShape::renderTable (closedPath, getWidth(), getHeight(), envelopeTable.getRawDataPointer(),
                                   envelopeTable.size());
 
-    auto* owner = findParentComponentOfClass<NoxMod2_UnitPanelMain>();
-    if (owner == nullptr)
+    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
+    auto* page = findParentComponentOfClass<NoxMod2_MpePanel>();
+    if (editor == nullptr || page == nullptr || editor->getPluginProcessor() == nullptr)
         return;
 
+    auto& records = editor->getPluginProcessor()->mpeEnvParams;
+    auto& record = records[(size_t) juce::jlimit (0, (int) records.size() - 1, page->unitIndex)];
     juce::Array<float> table (envelopeTable);
-    auto& record = owner->envelopeData;
     record.pushTable (table);
 
     // The unit tree: the new points under the names the unit already carries.
