@@ -163,7 +163,9 @@ bool MpeEnvParams::restorePointTree (const juce::ValueTree& child)
     if (! child.isValid() || ! pointTree.isValid() || ! child.hasType (pointTree.getType()))
         return false;
 
-    pointTree = child.createCopy();
+    auto copy = child.createCopy();
+    const juce::ScopedLock sl (tableLock);
+    pointTree = copy;
     return true;
 }
 

@@ -63,7 +63,12 @@ struct MpeEnvParams : ParameterIdRecord<MpeEnvParams>
     // The "mpe" N child of the plug-in state: a deep copy of the point tree for
     // saving, and the restore, which replaces the point tree by a deep copy of
     // a valid child of this unit's type (anything else is ignored).
-    juce::ValueTree copyPointTreeForState() const { return pointTree.createCopy(); }
+    // The editor rewrites the point tree under tableLock, so the copy takes it too.
+    juce::ValueTree copyPointTreeForState() const
+    {
+        const juce::ScopedLock sl (tableLock);
+        return pointTree.createCopy();
+    }
     bool restorePointTree (const juce::ValueTree& child);
 
     //==============================================================================

@@ -1,0 +1,357 @@
+#include "gui/modulators/NoxMPE_PresetMenuHandler.h"
+
+#include "gui/editor/PluginEditor.h"
+#include "gui/modulators/NoxMPE_EnvPointsControlField.h"
+
+namespace
+{
+void sortByPathIgnoringCase (juce::Array<juce::File>& files)
+{
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
+    });
+}
+
+// Opens a folder in the desktop's file browser: only a directory, and with the
+// path as a single argument, never through a shell.
+void openDirectory (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return;
+#if JUCE_LINUX || JUCE_BSD
+    juce::ChildProcess process;
+    process.start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
+#else
+    folder.startAsProcess();
+#endif
+}
+} // namespace
+
+NoxMPE_PresetMenuHandler::NoxMPE_PresetMenuHandler (NoxMPE_EnvPointsControlField& field) : pointField (field)
+{
+    pointField.presetName.referTo (presetNameValue);
+
+    copyToClipboard = [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); };
+    readClipboard = [] { return juce::SystemClipboard::getTextFromClipboard(); };
+    openFolderInBrowser = openDirectory;
+    askOverwrite = [] (juce::Component* component, std::function<void (bool)> answer) {
+        auto options = juce::MessageBoxOptions()
+                           .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                           .withTitle ({})
+                           .withMessage ("Overwrite existing file?")
+                           .withButton (TRANS ("OK"))
+                           .withButton (TRANS ("Cancel"))
+                           .withAssociatedComponent (component);
+        juce::AlertWindow::showAsync (options, [answer] (int result) { answer (result == 1); });
+    };
+}
+
+NoxMPE_PresetMenuHandler::~NoxMPE_PresetMenuHandler() = default;
+
+void NoxMPE_PresetMenuHandler::presetFolderChanged (juce::String) {}
+void NoxMPE_PresetMenuHandler::showFolderNotFound() {}
+void NoxMPE_PresetMenuHandler::showSaveFailed() {}
+
+//==============================================================================
+void NoxMPE_PresetMenuHandler::showPresetMenu (juce::Component& bar)
+{
+    if (bar.findParentComponentOfClass<Noxdrav2AudioProcessorEditor>() == nullptr)
+        return;
+
+    auto* page = dynamic_cast<juce::Component*> (this);
+    if (page == nullptr)
+        page = bar.getParentComponent();
+    const auto pageW = page != nullptr ? page->getWidth() : bar.getWidth();
+    const auto pageH = page != nullptr ? page->getHeight() : bar.getHeight();
+
+    juce::PopupMenu menu;
+    buildPresetMenu (menu);
+    const auto mouse = juce::Desktop::getMousePosition();
+    auto options = juce::PopupMenu::Options()
+                       .withMinimumWidth ((int) (0.075 * pageW))
+                       .withStandardItemHeight ((int) (0.093 * pageH))
+                       .withMaximumNumColumns (16)
+                       .withTargetComponent (&bar)
+                       .withTargetScreenArea ({ mouse.x, mouse.y, 0, 0 });
+
+    juce::WeakReference<NoxMPE_PresetMenuHandler> self (this);
+    juce::Component::SafePointer<juce::Component> target (page);
+    menu.showMenuAsync (options, [self, target] (int id) {
+        if (auto* h = self.get(); h != nullptr && id > 0)
+            h->handleMenuResult (id, target.getComponent());
+    });
+}
+
+void NoxMPE_PresetMenuHandler::buildPresetMenu (juce::PopupMenu& menu)
+{
+    menu.addItem (idSave, "Save");
+    menu.addItem (idSaveAs, "Save as...");
+    menu.addItem (idCopy, "Copy to Clipboard");
+    menu.addItem (idPaste, "Paste From Clipboard");
+    menu.addSeparator();
+    addPresetList (menu, presetFolder);
+    menu.addSeparator();
+    menu.addItem (idOpenFolder, "Open Preset Folder");
+    menu.addItem (idSetFolder, "Set Preset Folder");
+}
+
+void NoxMPE_PresetMenuHandler::addPresetList (juce::PopupMenu& menu, const juce::String& folderPath)
+{
+    presetPaths.clear();
+    int nextId = idFirstPreset;
+
+    const juce::File folder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File();
+    if (folder == juce::File() || ! folder.isDirectory())
+        return;
+
+    const auto wildcard = "*" + fileExtension;
+    int budget = maxListedEntries;
+
+    // Sub-folders at any depth, each its own sub-menu; the walk follows links
+    // without cycles and stops after a bounded number of entries.
+    juce::Array<juce::File> subFolders;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*",
+                                                             juce::File::findDirectories | juce::File::ignoreHiddenFiles,
+                                                             juce::File::FollowSymlinks::noCycles))
+    {
+        if (--budget < 0)
+            break;
+        subFolders.add (entry.getFile());
+    }
+    sortByPathIgnoringCase (subFolders);
+
+    auto addFiles = [&] (juce::PopupMenu& target, const juce::File& dir, int flags) {
+        juce::Array<juce::File> files;
+        for (const auto& entry : juce::RangedDirectoryIterator (dir, false, wildcard, flags))
+        {
+            if (--budget < 0)
+                break;
+            files.add (entry.getFile());
+        }
+        sortByPathIgnoringCase (files);
+        for (const auto& f : files)
+        {
+            target.addItem (nextId++, f.getFileNameWithoutExtension());
+            presetPaths.add (f.getFullPathName());
+        }
+    };
+
+    for (const auto& sub : subFolders)
+    {
+        juce::PopupMenu subMenu;
+        addFiles (subMenu, sub, juce::File::findFiles);
+        menu.addSubMenu (sub.getFileName(), subMenu, true);
+    }
+    addFiles (menu, folder, juce::File::findFiles | juce::File::ignoreHiddenFiles);
+}
+
+void NoxMPE_PresetMenuHandler::handleMenuResult (int id, juce::Component* component)
+{
+    switch (id)
+    {
+        case idSave:
+        case idSaveAs: savePreset (id, component); return;
+        case idCopy:
+            if (auto xml = createPresetXml (presetNameValue.toString()))
+                copyToClipboard (xml->toString());
+            return;
+        case idPaste: pasteFromText (readClipboard()); return;
+        case idOpenFolder:
+        {
+            const juce::File folder = presetFolder.isNotEmpty() && juce::File::isAbsolutePath (presetFolder)
+                                          ? juce::File (presetFolder)
+                                          : juce::File();
+            if (folder == juce::File() || ! folder.isDirectory())
+                showFolderNotFound();
+            else
+                openFolderInBrowser (folder);
+            return;
+        }
+        case idSetFolder:
+        {
+            const auto start = juce::File::isAbsolutePath (presetFolder) ? juce::File (presetFolder).getParentDirectory()
+                                                                        : juce::File();
+            fileChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", start);
+            juce::WeakReference<NoxMPE_PresetMenuHandler> self (this);
+            fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                      [self] (const juce::FileChooser& chooser) {
+                                          if (auto* h = self.get())
+                                              h->onFolderChosen (chooser.getResult());
+                                      });
+            return;
+        }
+        default: break;
+    }
+
+    const auto k = id - idFirstPreset;
+    if (k >= 0 && k < presetPaths.size())
+        loadPresetByIndex (k);
+}
+
+int NoxMPE_PresetMenuHandler::neighbourPresetIndex (bool next, const juce::String& currentPath, const juce::String& folderPath)
+{
+    if (currentPath.isEmpty())
+        return 0;
+
+    juce::PopupMenu scratch;
+    addPresetList (scratch, folderPath);
+    const auto n = presetPaths.size();
+    if (n == 0)
+        return 0;
+
+    const auto i = presetPaths.indexOf (currentPath);
+    if (next)
+        return i + 1 > n - 1 ? 0 : i + 1;
+    return i - 1 < 0 ? n - 1 : i - 1;
+}
+
+void NoxMPE_PresetMenuHandler::stepPreset (bool next)
+{
+    handleMenuResult (idFirstPreset + neighbourPresetIndex (next, currentPresetPath, presetFolder), nullptr);
+}
+
+juce::File NoxMPE_PresetMenuHandler::getPresetFileByIndex (int index) const
+{
+    if (! juce::isPositiveAndBelow (index, presetPaths.size()) || ! juce::File::isAbsolutePath (presetPaths[index]))
+        return {};
+    const juce::File f (presetPaths[index]);
+    return f.existsAsFile() ? f : juce::File();
+}
+
+std::unique_ptr<juce::XmlElement> NoxMPE_PresetMenuHandler::parseBounded (const juce::String& text)
+{
+    if ((juce::int64) text.getNumBytesAsUTF8() > maxPresetBytes)
+        return {};
+    return juce::parseXML (text);
+}
+
+bool NoxMPE_PresetMenuHandler::isEnvelopeXml (const juce::XmlElement& xml)
+{
+    const auto tag = xml.getTagName();
+    if (tag.length() != 4 || ! tag.startsWith ("mpe") || ! juce::CharacterFunctions::isDigit (tag[3]))
+        return false;
+    for (auto* child : xml.getChildIterator())
+    {
+        const auto type = child->getTagName();
+        if (! type.startsWith ("poinst") || ! type.substring (6).containsOnly ("0123456789") || type.length() == 6)
+            return false;
+    }
+    return true;
+}
+
+bool NoxMPE_PresetMenuHandler::loadFromXml (const juce::XmlElement& xml)
+{
+    if (! isEnvelopeXml (xml))
+        return false;
+    if (xml.getNumChildElements() > 0)
+        pointField.loadPointTree (juce::ValueTree::fromXml (xml));
+    return true;
+}
+
+void NoxMPE_PresetMenuHandler::loadPresetByIndex (int index)
+{
+    const auto file = getPresetFileByIndex (index);
+    if (file == juce::File())
+        return;
+    currentPresetPath = file.getFullPathName();
+
+    if (file.getSize() > maxPresetBytes)
+        return;
+    const auto xml = parseBounded (file.loadFileAsString());
+    if (xml == nullptr || ! loadFromXml (*xml))
+        return;
+    presetNameValue = xml->getStringAttribute ("presetname");
+}
+
+bool NoxMPE_PresetMenuHandler::pasteFromText (const juce::String& text)
+{
+    const auto xml = parseBounded (text);
+    if (xml == nullptr || xml->getNumChildElements() == 0)
+        return false;
+    return loadFromXml (*xml);
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> NoxMPE_PresetMenuHandler::createPresetXml (const juce::String& presetName)
+{
+    pointField.buildPointTree();
+    auto xml = pointField.pointTree.createXml();
+    if (xml != nullptr)
+        xml->setAttribute ("presetname", presetName);
+    return xml;
+}
+
+bool NoxMPE_PresetMenuHandler::writePresetFile (const juce::File& file, const juce::String& presetName)
+{
+    auto xml = createPresetXml (presetName);
+    bool written = false;
+    if (xml != nullptr)
+    {
+        xml->setAttribute ("loopspd_free", getFreeRate != nullptr ? getFreeRate() : 0.0);
+        xml->setAttribute ("loopspd_sync", getSyncRateId != nullptr ? getSyncRateId() : 0);
+        xml->setAttribute ("syncstate", getSyncOn != nullptr && getSyncOn() ? "1" : "0");
+
+        // The old file is replaced only by a complete new one.
+        if (file.getParentDirectory().createDirectory())
+        {
+            juce::TemporaryFile temp (file);
+            written = xml->writeTo (temp.getFile()) && temp.overwriteTargetFileWithTemporary();
+        }
+    }
+    if (! written)
+        showSaveFailed();
+    return written;
+}
+
+void NoxMPE_PresetMenuHandler::savePreset (int id, juce::Component* component)
+{
+    if (id == idSave && currentPresetPath.isNotEmpty() && juce::File::isAbsolutePath (currentPresetPath))
+    {
+        juce::WeakReference<NoxMPE_PresetMenuHandler> self (this);
+        const juce::File target (currentPresetPath);
+        askOverwrite (component, [self, target] (bool ok) {
+            if (auto* h = self.get(); h != nullptr && ok)
+                h->writePresetFile (target, target.getFileNameWithoutExtension());
+        });
+        return;
+    }
+
+    const auto startPath = lastSaveFolder.isNotEmpty() ? lastSaveFolder : presetFolder;
+    if (startPath.isEmpty())
+    {
+        showFolderNotFound();
+        return;
+    }
+    const auto start = juce::File::isAbsolutePath (startPath) ? juce::File (startPath) : juce::File();
+    fileChooser = std::make_unique<juce::FileChooser> ("save preset as...", start, "*" + fileExtension);
+    juce::WeakReference<NoxMPE_PresetMenuHandler> self (this);
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting,
+                              [self] (const juce::FileChooser& chooser) {
+                                  if (auto* h = self.get())
+                                      h->onSaveFileChosen (chooser.getResult());
+                              });
+}
+
+void NoxMPE_PresetMenuHandler::onSaveFileChosen (const juce::File& chosen)
+{
+    if (chosen == juce::File() || chosen.getFullPathName().isEmpty())
+        return;
+
+    auto file = chosen;
+    if (! file.getFileExtension().equalsIgnoreCase (fileExtension))
+        file = juce::File (file.getFullPathName() + fileExtension);
+
+    currentPresetPath = file.getFullPathName();
+    lastSaveFolder = file.getParentDirectory().getFullPathName();
+    presetNameValue = file.getFileNameWithoutExtension();
+    writePresetFile (file, presetNameValue.toString());
+}
+
+void NoxMPE_PresetMenuHandler::onFolderChosen (const juce::File& chosen)
+{
+    if (chosen == juce::File() || ! chosen.isDirectory())
+        return;
+    presetFolder = chosen.getFullPathName();
+    presetFolderChanged (presetFolder);
+}
