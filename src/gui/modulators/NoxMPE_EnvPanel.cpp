@@ -26,7 +26,7 @@ NoxMPE_EnvPanel::NoxMPE_EnvPanel()
     positionValue.addListener (this);
 
     juce::WeakReference<NoxMPE_EnvPanel> self (this);
-    juce::Timer::callAfterDelay (1000, [self] {
+    attachCall.callAfter (1000, [self] {
         if (auto* panel = self.get())
             panel->attachDisplayValues();
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxDelayedCall.h"
+
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
 #include "gui/toolkit/NoxCLAF_Labels.h"
 
@@ -42,6 +44,7 @@ public:
 
 private:
     void valueChanged (juce::Value&) override;
+    NoxDelayedCall attachCall;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NoxMPE_EnvPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMPE_EnvPanel)

@@ -17,7 +17,7 @@ NoxMod2_WaveDispBase::NoxMod2_WaveDispBase (Style s) : style (s)
     traceShape.setInterceptsMouseClicks (false, false);
 
     juce::WeakReference<NoxMod2_WaveDispBase> self (this);
-    juce::Timer::callAfterDelay (attachDelayMs, [self] {
+    attachCall.callAfter (attachDelayMs, [self] {
         if (auto* d = self.get())
             d->attachDisplayValues();
     });

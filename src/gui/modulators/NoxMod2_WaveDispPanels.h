@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxDelayedCall.h"
+
 #include "gui/modulators/NoxMod2_GuiBase.h"
 
 #include <deque>
@@ -59,6 +61,7 @@ private:
     const Style style;
     juce::WeakReference<NoxMod2_WaveDispBase>::Master masterReference;
     friend class juce::WeakReference<NoxMod2_WaveDispBase>;
+    NoxDelayedCall attachCall;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_WaveDispBase)
 };

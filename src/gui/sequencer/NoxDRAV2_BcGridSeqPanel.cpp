@@ -275,7 +275,7 @@ NoxDRAV2_BcGridSeqPanel::NoxDRAV2_BcGridSeqPanel()
     }
 
     juce::WeakReference<NoxDRAV2_BcGridSeqPanel> weak (this);
-    juce::Timer::callAfterDelay (bindDelayMs, [weak] {
+    bindCall.callAfter (bindDelayMs, [weak] {
         if (auto* panel = weak.get())
             panel->bindPlayStep();
     });

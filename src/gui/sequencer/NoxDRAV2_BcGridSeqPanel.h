@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxDelayedCall.h"
+
 #include "gui/toolkit/NoxCLAF_BarSliders.h"
 #include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_Menus.h"
@@ -127,6 +129,7 @@ public:
 private:
     bool playPositionBound = false;
     juce::Rectangle<int> lastLayoutSize;
+    NoxDelayedCall bindCall;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NoxDRAV2_BcGridSeqPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxDRAV2_BcGridSeqPanel)

@@ -480,7 +480,7 @@ NoxDRAV2_BcMainPanel::NoxDRAV2_BcMainPanel (juce::ValueTree midiMapState, juce::
     midiSnapSwitch.onClick = [this] { midiSnapClicked(); };
 
     juce::WeakReference<NoxDRAV2_BcMainPanel> weak (this);
-    juce::Timer::callAfterDelay (saveAllowedDelayMs, [weak] {
+    saveAllowedCall.callAfter (saveAllowedDelayMs, [weak] {
         if (auto* panel = weak.get())
             panel->saveAllowed = true;
     });
@@ -627,7 +627,7 @@ void NoxDRAV2_BcMainPanel::attachToParameters (juce::AudioProcessorValueTreeStat
     scrollRatio = std::isfinite (stored) ? juce::jlimit (0.0, 1.0, stored) : 0.0;
 
     juce::WeakReference<NoxDRAV2_BcMainPanel> weak (this);
-    juce::Timer::callAfterDelay (restoreDelayMs, [weak] {
+    scrollRestoreCall.callAfter (restoreDelayMs, [weak] {
         if (auto* panel = weak.get())
             panel->restoreScrollPosition();
     });

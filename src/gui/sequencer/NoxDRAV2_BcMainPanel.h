@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxDelayedCall.h"
+
 #include "gui/sequencer/NoxDRAV2_BcGridSeqPanel.h"
 #include "gui/toolkit/NoxCLAF_FlatButtons.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
@@ -220,6 +222,9 @@ private:
     Noxdrav2AudioProcessor* findProcessor() const;
     void midiSnapClicked();
     void setupLabel (juce::Label& label, const juce::String& text, juce::uint32 textColour);
+    NoxDelayedCall saveAllowedCall;
+
+    NoxDelayedCall scrollRestoreCall;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NoxDRAV2_BcMainPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxDRAV2_BcMainPanel)

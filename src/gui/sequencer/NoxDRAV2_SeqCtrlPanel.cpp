@@ -56,7 +56,7 @@ NoxDRAV2_SeqCtrlPanel::NoxDRAV2_SeqCtrlPanel (juce::Value&, juce::ValueTree midi
         addAndMakeVisible (c);
     recorderPanel.setVisible (false);
 
-    juce::Timer::callAfterDelay (restoreDelayMs, [safe = juce::Component::SafePointer<NoxDRAV2_SeqCtrlPanel> (this)] {
+    restoreCall.callAfter (restoreDelayMs, [safe = juce::Component::SafePointer<NoxDRAV2_SeqCtrlPanel> (this)] {
         if (safe != nullptr)
             safe->restoreLastSection();
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxDelayedCall.h"
+
 #include "gui/sequencer/MidiTrigPanel.h"
 #include "gui/sequencer/NoxDRAV2_OctSwingPanel.h"
 #include "gui/sequencer/NoxScalePanelMain.h"
@@ -52,6 +54,7 @@ public:
 private:
     void switchLastSection();
     void restoreLastSection();
+    NoxDelayedCall restoreCall;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxDRAV2_SeqCtrlPanel)
 };

@@ -24,7 +24,7 @@ SeqBlockViewPanel::SeqBlockViewPanel()
     for (int i = 0; i < 8; ++i)
         addAndMakeVisible (blockPanels.add (new NoxDRAV2_SeqBlockUnitPanel (i)));
 
-    juce::Timer::callAfterDelay (bindDelayMs, [safe = juce::Component::SafePointer<SeqBlockViewPanel> (this)] {
+    bindCall.callAfter (bindDelayMs, [safe = juce::Component::SafePointer<SeqBlockViewPanel> (this)] {
         if (safe != nullptr)
             safe->bindPlayPosition();
     });
@@ -168,7 +168,7 @@ NoxDRAV2_SeqPanelMain::NoxDRAV2_SeqPanelMain (juce::AudioProcessorValueTreeState
 
     addAndMakeVisible (stripContainer);
 
-    juce::Timer::callAfterDelay (savingDelayMs, [safe = juce::Component::SafePointer<NoxDRAV2_SeqPanelMain> (this)] {
+    savingCall.callAfter (savingDelayMs, [safe = juce::Component::SafePointer<NoxDRAV2_SeqPanelMain> (this)] {
         if (safe != nullptr)
             safe->savingEnabled = true;
     });
@@ -207,7 +207,7 @@ void NoxDRAV2_SeqPanelMain::attachToParameters (juce::AudioProcessorValueTreeSta
     const double stored = ui.getProperty ("mainscrollpos").toString().getDoubleValue();
     savedProportion = std::isfinite (stored) ? juce::jlimit (0.0, 1.0, stored) : 0.0;
 
-    juce::Timer::callAfterDelay (scrollRestoreDelayMs,
+    scrollRestoreCall.callAfter (scrollRestoreDelayMs,
                                  [safe = juce::Component::SafePointer<NoxDRAV2_SeqPanelMain> (this)] {
                                      if (safe == nullptr || safe->viewport.getViewedComponent() == nullptr)
                                          return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxDelayedCall.h"
+
 #include "gui/sequencer/NoxDRAV2_SeqBlockUnitPanel.h"
 #include "gui/sequencer/NoxDRAV2_SeqCtrlBcPanel.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
@@ -37,6 +39,7 @@ public:
     int currentBlock = -1;
 
 private:
+    NoxDelayedCall bindCall;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SeqBlockViewPanel)
 };
 
@@ -98,5 +101,7 @@ public:
     juce::DrawablePath stripShape;
 
 private:
+    NoxDelayedCall savingCall;
+    NoxDelayedCall scrollRestoreCall;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxDRAV2_SeqPanelMain)
 };
