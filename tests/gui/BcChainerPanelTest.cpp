@@ -22,6 +22,11 @@ struct ChainerOnWindow
     {
         nox::test::useDefaultWindowSettings (p);
         editor = nox::test::openEditor (p);
+        // The editor's own chainer editor would store its scroll place too when
+        // the editor closes; out of the editor it finds no processor and stays quiet.
+        auto& own = editor->getMainPanel()->seqPage.stripContainer.chainerEditor;
+        if (auto* parent = own.getParentComponent())
+            parent->removeChildComponent (&own);
         panel = std::make_unique<NoxDRAV2_BcMainPanel> (p.midiMapTree, p.midiBcTree);
         editor->getMainPanel()->addAndMakeVisible (*panel);
         panel->setBounds (0, 0, w, h);

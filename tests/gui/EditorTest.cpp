@@ -519,7 +519,8 @@ TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
     juce::TextButton probe ("probe");
     const juce::String tip ("Rnd/Clear Pitch  :  randomize/clear pitch slider values");
     probe.setTooltip (tip);
-    editor->getMainPanel()->addAndMakeVisible (probe);
+    // On the editor itself: the main panel brings its shown page to the front.
+    editor->addAndMakeVisible (probe);
     probe.setBounds (100, 100, 120, 40);
 
     editor->setTopLeftPosition (0, 0);
@@ -529,7 +530,10 @@ TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
     ASSERT_NE (peer, nullptr);
     ASSERT_TRUE (pumpUntil ([&] { return editor->isShowing(); }, deadlineMs));
 
+    // The real pointer moves too: X reports where it really is whenever the
+    // window under it changes, which would undo an event sent through the peer.
     auto moveTo = [&] (float x, float y) {
+        juce::Desktop::setMousePosition (editor->localPointToGlobal (juce::Point<int> ((int) x, (int) y)));
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { x, y }, juce::ModifierKeys(),
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
@@ -541,7 +545,6 @@ TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
     };
     moveTo (160.0f, 120.0f);
     EXPECT_TRUE (barShows (tip));
-
     auto shot = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_TRUE (nox::test::savePng (shot, "editor-tooltip-960x605.png"));
 
@@ -554,7 +557,7 @@ TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)
     moveTo (-50.0f, -50.0f);
     EXPECT_TRUE (barShows ({}));
 
-    editor->getMainPanel()->removeChildComponent (&probe);
+    editor->removeChildComponent (&probe);
 }
 
 TEST (EditorWindow, ScreenshotsShowTheBlackWindowWithTheInfoSymbol)
