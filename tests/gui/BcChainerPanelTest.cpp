@@ -538,6 +538,9 @@ TEST (BcChainerPanel, ScreenshotsOfAPaintedChainWithALitStep)
             w.editor->applyWindowSize();
         }
         w.panel->setBounds (m.bounds);
+        // Bound to a value of the test's own only after the grid's delayed
+        // binding to the processor, which would otherwise replace it.
+        ASSERT_TRUE (pumpUntil ([&] { return w.panel->grid->isPlayStepBound(); }, 10000));
         juce::Value position (-1);
         w.panel->grid->bindPlayStepTo (position);
         position = 2;

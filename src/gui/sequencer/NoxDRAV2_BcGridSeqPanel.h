@@ -121,6 +121,7 @@ public:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> snapAttachments;
     juce::Value playPosition;
     int highlightedStep = -1;
+    bool isPlayStepBound() const noexcept { return playPositionBound; }
 
     juce::Rectangle<int> cellAreaBounds;
     std::array<juce::Rectangle<int>, numSteps> labelBounds;
