@@ -130,7 +130,14 @@ TEST (Concurrency, PlayingWhileTwoThreadsAutomateAndTheMessageThreadEdits)
     AutomationThread scaleAutomation (p, scalesAndModulators, 12);
 
     // The message thread: editors come and go, states load, edits land.
-    for (int round = 0; round < 12; ++round)
+    // Under ThreadSanitizer every editor opening costs tens of seconds; a few
+    // rounds still cover shown and hidden editors, loads and edits.
+#if defined(__SANITIZE_THREAD__)
+    constexpr int rounds = 3;
+#else
+    constexpr int rounds = 12;
+#endif
+    for (int round = 0; round < rounds; ++round)
     {
         auto editor = nox::test::openEditor (p);
         ASSERT_NE (editor, nullptr);
