@@ -49,7 +49,11 @@ for preset in $presets; do
   # Everything but the editor tests in parallel, then the editor tests one by
   # one so that their windows never share the screen.
   ctest --preset "$preset" -j "$jobs" -LE gui || failed+=("$preset")
-  ctest --preset "$preset" -L gui --no-tests=ignore || failed+=("$preset (gui)")
+  # Under ThreadSanitizer the editor suite with every page built runs far past
+  # the time budget, so that configuration runs the non-editor tests only.
+  if [ "$preset" != "tsan" ]; then
+    ctest --preset "$preset" -L gui --no-tests=ignore || failed+=("$preset (gui)")
+  fi
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
