@@ -30,6 +30,24 @@ void processBlock (benchmark::State& state)
 }
 BENCHMARK (processBlock)->Arg (64)->Arg (512);
 
+// The host transport stopped: the plug-in only follows the transport and
+// passes input through.
+void processBlockStopped (benchmark::State& state)
+{
+    const auto blockSize = (int) state.range (0);
+    Noxdrav2AudioProcessor processor;
+    nox::test::FakePlayHead playHead;
+    playHead.playing = false;
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    nox::bench::timeBlocks (state, processor, playHead, blockSize, midi);
+    processor.setPlayHead (nullptr);
+}
+BENCHMARK (processBlockStopped)->Arg (64)->Arg (512);
+
 void constructAndDestroy (benchmark::State& state)
 {
     for (auto _ : state)
