@@ -1,5 +1,7 @@
 #include "engine/BlockChainerPlayer.h"
 
+#include "core/UnitWrap.h"
+
 #include "engine/BlockChainerData.h"
 #include "engine/NoxDRAV2_MidiInputProcessor.h"
 
@@ -166,9 +168,9 @@ NoxMornet::AdvanceResult NoxMornet::advance (int speed, int direction, int size,
     for (int i = 0; i < n; ++i)
     {
         accumulated += timing.phaseIncrement;
-        phaseBuffer[(size_t) i] = std::fmod (accumulated, 1.0);
+        phaseBuffer[(size_t) i] = wrapToUnit (accumulated);
     }
-    timing.phase = std::fmod (accumulated, 1.0);
+    timing.phase = wrapToUnit (accumulated);
 
     const int last = rawStepOf (phaseBuffer[(size_t) n - 1]);
 

@@ -1,5 +1,7 @@
 #include "engine/NoxBlkMornet.h"
 
+#include "core/UnitWrap.h"
+
 #include <cmath>
 
 namespace
@@ -136,9 +138,9 @@ void NoxBlkMornet::advance (double increment, int start, int direction, int numS
     for (int j = 0; j < count; ++j)
     {
         phase += increment;
-        phaseBuffer[(size_t) j] = std::fmod (phase, 1.0);
+        phaseBuffer[(size_t) j] = wrapToUnit (phase);
     }
-    lengthTable.phase = std::fmod (phase, 1.0);
+    lengthTable.phase = wrapToUnit (phase);
 
     if (count <= 0)
         return;

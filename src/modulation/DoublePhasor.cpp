@@ -1,5 +1,7 @@
 #include "modulation/DoublePhasor.h"
 
+#include "core/UnitWrap.h"
+
 #include <cmath>
 
 DoublePhasor::DoublePhasor() noexcept
@@ -55,11 +57,11 @@ bool DoublePhasor::generate (juce::dsp::AudioBlock<double> block, int n) noexcep
         for (int i = 0; i < n; ++i)
         {
             out[i] = p;
-            p = std::fmod (p + increment, 1.0);
+            p = wrapToUnit (p + increment);
         }
         // From the start phase in one step, so rounding does not accumulate
         // across blocks.
-        phase = std::fmod (startPhase + (double) n * increment, 1.0);
+        phase = wrapToUnit (startPhase + (double) n * increment);
     }
     else
     {
@@ -67,7 +69,7 @@ bool DoublePhasor::generate (juce::dsp::AudioBlock<double> block, int n) noexcep
         for (int i = 0; i < n; ++i)
         {
             out[i] = p;
-            p = std::fmod (p + frequency.getNextValue() * inverseSampleRate, 1.0);
+            p = wrapToUnit (p + frequency.getNextValue() * inverseSampleRate);
         }
         phase = p;
     }

@@ -1,5 +1,7 @@
 #include "modulation/NoxMod2_EngineBase.h"
 
+#include "core/UnitWrap.h"
+
 #include <cmath>
 
 //==============================================================================
@@ -52,19 +54,19 @@ bool ModulatorPhasor::generate (int n) noexcept
         float p = phase;
         for (int i = 0; i < n; ++i)
         {
-            out[i] = offsetOn ? std::fmod (p + phaseOffset, 1.0f) : p;
-            p = std::fmod (p + increment, 1.0f);
+            out[i] = offsetOn ? wrapToUnit (p + phaseOffset) : p;
+            p = wrapToUnit (p + increment);
         }
-        phase = std::fmod (phase + (float) n * increment, 1.0f);
+        phase = wrapToUnit (phase + (float) n * increment);
     }
     else
     {
         float p = phase;
         for (int i = 0; i < n; ++i)
         {
-            out[i] = offsetOn ? std::fmod (p + phaseOffset, 1.0f) : p;
+            out[i] = offsetOn ? wrapToUnit (p + phaseOffset) : p;
             const float f = frequency.getNextValue();
-            p = std::fmod (p + f * inverseSampleRate, 1.0f);
+            p = wrapToUnit (p + f * inverseSampleRate);
         }
         phase = p;
     }
