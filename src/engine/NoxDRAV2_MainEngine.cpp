@@ -269,17 +269,20 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
     if (! transposeEvents.isEmpty())
         globals.transpose.exchange (juce::jlimit (0, 24, transposeEvents.getLast().second));
 
-    // 5.-6. Modulation and routings.
-    auto controlBlock = modulationBlock.getSubBlock (0, (size_t) n);
-    if (renderModulation)
-        modEngine->renderSlots (controlBlock, displayValues, (float) ppq, playing, restartOffset, loopRestartArmed, n);
-
+    // The routings come first: a unit that no row reads in this block only
+    // keeps its state running, without rendering its samples.
     for (auto& list : blockRoutings)
         list.clearQuick();
     globalRoutings.clearQuick();
     pitchBendRoutings.clearQuick();
     controllerRoutings.clearQuick();
     NoxDRAV2_ModEngine::buildRoutingLists (matrixRows, blockRoutings, globalRoutings, pitchBendRoutings, controllerRoutings);
+
+    auto controlBlock = modulationBlock.getSubBlock (0, (size_t) n);
+    if (renderModulation)
+        modEngine->renderSlots (controlBlock, displayValues, (float) ppq, playing, restartOffset, loopRestartArmed, n,
+                                NoxDRAV2_ModEngine::unitsReadBy (blockRoutings, globalRoutings, pitchBendRoutings,
+                                                                 controllerRoutings));
 
     // 7. Chainer.
     const auto chainer = chainerPlayer.process (playing, ppq, alignOffset, midiTrigger, snapshotSelection,

@@ -83,7 +83,8 @@ void NoxDRAV2_ModEngine::renderSlots (const juce::dsp::AudioBlock<float>& contro
                                       bool playing,
                                       int loopRestartSample,
                                       bool loopEndPending,
-                                      int numSamples)
+                                      int numSamples,
+                                      unsigned unitsRead)
 {
     const int n = juce::jlimit (0, (int) controlBuffer.getNumSamples(), numSamples);
     const int channels = juce::jmin (numUnits, (int) controlBuffer.getNumChannels());
@@ -102,16 +103,33 @@ void NoxDRAV2_ModEngine::renderSlots (const juce::dsp::AudioBlock<float>& contro
         const int kind = juce::jlimit (0, numKinds - 1, slot.engine.load (std::memory_order_relaxed));
         auto block = controlBuffer.getSingleChannelBlock ((size_t) i).getSubBlock (0, (size_t) n);
 
-        units[(size_t) i][(size_t) kind]->renderBlock (block,
-                                                       display[i],
-                                                       smoothers[(size_t) i],
-                                                       slot.smoothingOn.load (std::memory_order_relaxed),
-                                                       ppqPosition,
-                                                       playing,
-                                                       loopRestartSample,
-                                                       loopEndPending,
-                                                       n);
+        auto& engine = *units[(size_t) i][(size_t) kind];
+        const bool smoothingOn = slot.smoothingOn.load (std::memory_order_relaxed);
+        if (! skipUnreadUnits || (unitsRead & (1u << i)) != 0)
+            engine.renderBlock (block, display[i], smoothers[(size_t) i], smoothingOn, ppqPosition, playing,
+                                loopRestartSample, loopEndPending, n);
+        else
+            engine.advanceUnread (block, display[i], smoothers[(size_t) i], smoothingOn, ppqPosition, playing,
+                                  loopRestartSample, loopEndPending, n);
     }
+}
+
+unsigned NoxDRAV2_ModEngine::unitsReadBy (const std::array<ModRoutingList, 8>& blockLists,
+                                          const ModRoutingList& globalList,
+                                          const ModRoutingList& pitchBendList,
+                                          const ModRoutingList& controllerList) noexcept
+{
+    unsigned read = 0;
+    const auto addSources = [&read] (const ModRoutingList& list) {
+        for (int k = 0; k < list.size(); ++k)
+            read |= 1u << (list[k].source - 1);
+    };
+    for (const auto& list : blockLists)
+        addSources (list);
+    addSources (globalList);
+    addSources (pitchBendList);
+    addSources (controllerList);
+    return read & allUnits;
 }
 
 void NoxDRAV2_ModEngine::buildRoutingLists (const std::array<ModMatrixRow, 8>& rows,

@@ -66,14 +66,28 @@ public:
 
     // Renders the active engine of unit i into channel i (0..3) of controlBuffer.
     // displayValues points to the four units' display values (nullptr: nothing
-    // is published). numSamples is limited to the buffer's length.
+    // is published). numSamples is limited to the buffer's length. Bit u of
+    // unitsRead says that unit u's channel is read in this block; the channel
+    // of a unit nobody reads may be left unwritten, its state runs on exactly.
     void renderSlots (const juce::dsp::AudioBlock<float>& controlBuffer,
                       ModDisplayValues* displayValues,
                       float ppqPosition,
                       bool playing,
                       int loopRestartSample,
                       bool loopEndPending,
-                      int numSamples);
+                      int numSamples,
+                      unsigned unitsRead = allUnits);
+
+    static constexpr unsigned allUnits = (1u << numUnits) - 1u;
+
+    // The units (bit u for unit u) whose channel the routing lists read.
+    static unsigned unitsReadBy (const std::array<ModRoutingList, 8>& blockLists,
+                                 const ModRoutingList& globalList,
+                                 const ModRoutingList& pitchBendList,
+                                 const ModRoutingList& controllerList) noexcept;
+
+    // Test seam: false renders every unit in full, read or not.
+    bool skipUnreadUnits = true;
 
     // Appends the routings of the eight rows, in row order, to the lists.
     static void buildRoutingLists (const std::array<ModMatrixRow, 8>& rows,

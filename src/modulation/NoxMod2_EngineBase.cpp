@@ -77,6 +77,28 @@ bool ModulatorPhasor::generate (int n) noexcept
     return phase < startPhase;
 }
 
+void ModulatorPhasor::advance (int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    n = juce::jmin (n, phaseBuffer.getNumSamples());
+    if (! frequency.isSmoothing())
+    {
+        phase = wrapToUnit (phase + (float) n * (frequency.getTargetValue() * inverseSampleRate));
+    }
+    else
+    {
+        float p = phase;
+        for (int i = 0; i < n; ++i)
+        {
+            const float f = frequency.getNextValue();
+            p = wrapToUnit (p + f * inverseSampleRate);
+        }
+        phase = p;
+    }
+}
+
 void ModulatorPhasor::syncToPosition (float ppq) noexcept
 {
     const float x = inverseSampleRate * frequency.getTargetValue() * samplesPerBeat * ppq;

@@ -34,6 +34,11 @@ public:
     // the phase wrapped inside the block (it ends lower than it started).
     bool generate (int n) noexcept;
 
+    // Moves the phase and the frequency glide on by n samples exactly as
+    // generate (n) does, without writing the phases: for a block whose
+    // phases nobody reads.
+    void advance (int n) noexcept;
+
     // Sets the phase from a host position in quarter notes, using the target
     // (not the gliding) frequency.
     void syncToPosition (float ppq) noexcept;
@@ -108,6 +113,24 @@ public:
                               int loopRestartSample,
                               bool loopEndPending,
                               int numSamples);
+
+    // The same block for a unit whose signal no matrix row reads: the engine
+    // keeps every state that later blocks and the display depend on (phases,
+    // random draws, smoother, display values) exactly as renderBlock would,
+    // but may leave the block's samples unwritten. This default renders.
+    virtual void advanceUnread (juce::dsp::AudioBlock<float> block,
+                                ModDisplayValues& displayValues,
+                                OnePoleSmoother& smoother,
+                                bool smoothingOn,
+                                float ppqPosition,
+                                bool playing,
+                                int loopRestartSample,
+                                bool loopEndPending,
+                                int numSamples)
+    {
+        renderBlock (block, displayValues, smoother, smoothingOn, ppqPosition, playing, loopRestartSample, loopEndPending,
+                     numSamples);
+    }
 
     // Fill the engine's wave tables; each engine's constructor calls it once, last.
     virtual void buildWaveTables() = 0;

@@ -83,6 +83,70 @@ void NoxMod2_LfoEngine::updateRate() noexcept
     mainPhasor.setFrequency (std::isfinite (hz) ? hz : 0.0f);
 }
 
+void NoxMod2_LfoEngine::advanceUnread (juce::dsp::AudioBlock<float> block,
+                                       ModDisplayValues& displayValues,
+                                       OnePoleSmoother& smoother,
+                                       bool smoothingOn,
+                                       float ppqPosition,
+                                       bool playing,
+                                       int loopRestartSample,
+                                       bool loopEndPending,
+                                       int numSamples)
+{
+    const int requested = juce::jlimit (0, (int) block.getNumSamples(), numSamples);
+    const int n = juce::jmin (requested, mainPhasor.phaseBuffer.getNumSamples());
+
+    // The smoother's state depends on every sample, and a display value is
+    // read from one: such blocks are rendered in full.
+    if (smoothingOn || n <= 0 || publishCountdown - requested <= 0)
+    {
+        renderBlock (block, displayValues, smoother, smoothingOn, ppqPosition, playing, loopRestartSample, loopEndPending,
+                     numSamples);
+        return;
+    }
+
+    // What follows is renderBlock's state, step by step in its order, without
+    // its samples.
+    if (playing)
+        syncToPosition (ppqPosition);
+
+    const float phaseParam = params.phaseParam.load (std::memory_order_relaxed);
+    if (phaseParam != mainPhasor.phaseOffset)
+        mainPhasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, phaseParam);
+
+    mainPhasor.advance (n);
+
+    if (params.rateChanged.exchange (false, std::memory_order_acq_rel))
+        updateRate();
+
+    const int wave = juce::jlimit (0, randomWave, params.wave.load (std::memory_order_relaxed));
+    if (wave == randomWave)
+    {
+        const float p = mainPhasor.phase;
+        if (p < previousPhase)
+            heldValue = random.nextFloat();
+        previousPhase = p;
+    }
+
+    const float jitter = params.jitter.load (std::memory_order_relaxed);
+    if (jitter > 0.0f)
+    {
+        const float amount = jitter * jitter * 100.0f;
+        jitterPhasor.setFrequency (std::abs (amount));
+        jitterGain = amount * 0.0066666f;
+
+        jitterPhasor.advance (n);
+        if (jitterPhasor.phase < jitterLastPhase)
+        {
+            jitterPrevious = jitterTarget;
+            jitterTarget = (jitterRandom.nextFloat() - 0.5f) * 2.0f;
+        }
+        jitterLastPhase = jitterPhasor.phase;
+    }
+
+    publishCountdown -= requested;
+}
+
 void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
                                      ModDisplayValues& displayValues,
                                      OnePoleSmoother& smoother,

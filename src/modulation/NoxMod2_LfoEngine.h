@@ -37,6 +37,16 @@ public:
                       bool loopEndPending,
                       int numSamples) override;
 
+    void advanceUnread (juce::dsp::AudioBlock<float> block,
+                        ModDisplayValues& displayValues,
+                        OnePoleSmoother& smoother,
+                        bool smoothingOn,
+                        float ppqPosition,
+                        bool playing,
+                        int loopRestartSample,
+                        bool loopEndPending,
+                        int numSamples) override;
+
     // For tests and the display: the oscillator's phase generator.
     const ModulatorPhasor& getMainPhasor() const noexcept { return mainPhasor; }
     const ModulatorPhasor& getJitterPhasor() const noexcept { return jitterPhasor; }

@@ -6,6 +6,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/FakePlayHead.h"
 #include "modulation/FullLoadTestSetup.h"
+#include "modulation/NoxDRAV2_ModEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -116,4 +117,43 @@ TEST (OutputDigest, SavedStateBytesAreUnchanged)
         restored.getStateInformation (again);
         EXPECT_TRUE (again == saved) << "load " << (int) c.load;
     }
+}
+
+TEST (OutputDigest, UnitsRoutedMidwayPlayAsIfAlwaysRendered)
+{
+    // The four LFOs run unread for three seconds, then the eight rows read
+    // them: the MIDI matches a plug-in that rendered every unit in every block.
+    const auto run = [] (bool skip, int blockSize) {
+        Noxdrav2AudioProcessor processor;
+        nox::test::FakePlayHead head;
+        processor.setPlayHead (&head);
+        processor.prepareToPlay (48000.0, blockSize);
+        auto* engine = processor.getEngine();
+        engine->seedRandomGenerators (77);
+        engine->getModEngine().skipUnreadUnits = skip;
+        nox::test::fullload::setFullPattern (processor);
+        nox::test::fullload::setFourLfos (processor);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (32768);
+        Digest digest;
+        for (juce::int64 rendered = 0; rendered < 8 * 96000; rendered += blockSize)
+        {
+            if (rendered >= 3 * 48000 && rendered < 3 * 48000 + blockSize)
+                nox::test::fullload::setEightRows (processor);
+            midi.clear();
+            processor.processBlock (buffer, midi);
+            for (const auto meta : midi)
+            {
+                digest.add (rendered + meta.samplePosition);
+                digest.add (meta.data, (size_t) meta.numBytes);
+            }
+            head.advance (blockSize, 48000.0);
+        }
+        processor.setPlayHead (nullptr);
+        return digest.value;
+    };
+    for (const int blockSize : { 64, 512 })
+        EXPECT_EQ (run (true, blockSize), run (false, blockSize)) << blockSize;
 }
