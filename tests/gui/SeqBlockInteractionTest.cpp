@@ -391,20 +391,29 @@ TEST (SeqBlockWindow, PlayingStepOfTheSequencePositionLightsOnThePage)
         for (int b = 0; b < 8; ++b)
             EXPECT_EQ (w.block (b).positionRow.getPlayingStep(), c.lit.empty() || c.lit[0].first != b ? -1 : c.lit[0].second) << b;
 
-        // On screen: the lit label in the playing colour, every other shown
-        // step label of the same row and of the other blocks in their own.
+        // On screen, with the playing block scrolled into view: the lit label
+        // in the playing colour, every other step label in sight in its own.
+        auto& page = w.editor->getMainPanel()->seqPage;
+        if (! c.lit.empty())
+            page.viewport.setViewPosition (juce::jmax (0, w.block (c.lit[0].first).getX() - 10), 0);
         pumpMessages (50);
         const auto shot = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
+        int seen = 0, litSeen = 0;
         for (int b = 0; b < 8; ++b)
             for (int k = 0; k <= w.block (b).positionRow.getLastStep(); ++k)
             {
                 // Beside the centred digit.
                 auto& label = w.block (b).positionRow.labels[(size_t) k];
                 const auto at = w.at (label, 2.0f, (float) label.getHeight() * 0.5f).toInt();
+                if (w.editor->getComponentAt (at) != &label)
+                    continue;
                 const bool shouldLight = c.lit == Hits { { b, k } };
-                const auto pixel = nox::test::argbAt (shot, at.x, at.y);
-                EXPECT_EQ (pixel == StepPosPanel::playingColour, shouldLight) << b << " " << k;
+                EXPECT_EQ (nox::test::argbAt (shot, at.x, at.y) == StepPosPanel::playingColour, shouldLight) << b << " " << k;
+                ++seen;
+                litSeen += shouldLight ? 1 : 0;
             }
+        EXPECT_GE (seen, 12);
+        EXPECT_EQ (litSeen, c.lit.empty() ? 0 : 1);
     }
 }
 
