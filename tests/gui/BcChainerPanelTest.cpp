@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "MenuCapture.h"
 
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
 #include "gui/editor/NoxDRAV2_MainPanel.h"
@@ -322,34 +323,40 @@ TEST (BcChainerPanel, RandomiseClearRotateAndLengthThroughTheProcessor)
 
 TEST (BcChainerPanel, SnapshotKeyTextByHostAndKey)
 {
-    using N = NoxDRAV2_BcMainPanel::NoteNaming;
     using T = juce::PluginHostType;
-    EXPECT_EQ (NoxDRAV2_BcMainPanel::namingFor (T::AvidProTools), N::middleCIsC4);
-    EXPECT_EQ (NoxDRAV2_BcMainPanel::namingFor (T::Reaper), N::middleCIsC4);
-    for (auto t : { T::CakewalkSonar8, T::CakewalkSonarGeneric, T::CakewalkByBandlab, T::FruityLoops })
-        EXPECT_EQ (NoxDRAV2_BcMainPanel::namingFor (t), N::middleCIsC5);
-    for (auto t : { T::UnknownHost, T::SteinbergCubase10, T::AbletonLive11 })
-        EXPECT_EQ (NoxDRAV2_BcMainPanel::namingFor (t), N::middleCIsC3);
+    // Key 36 in each host's octave naming.
+    struct HostRow
+    {
+        T::HostType host;
+        const char* text;
+    };
+    const HostRow hosts[] = {
+        { T::AvidProTools, "C2 to G2" },   { T::Reaper, "C2 to G2" },         { T::CakewalkSonar8, "C3 to G3" },
+        { T::CakewalkSonarGeneric, "C3 to G3" }, { T::CakewalkByBandlab, "C3 to G3" }, { T::FruityLoops, "C3 to G3" },
+        { T::UnknownHost, "C1 to G1" },    { T::SteinbergCubase10, "C1 to G1" }, { T::AbletonLive11, "C1 to G1" },
+    };
+    for (const auto& h : hosts)
+        EXPECT_EQ (NoxDRAV2_BcMainPanel::snapshotKeyText (36, h.host), juce::String (h.text)) << (int) h.host;
 
     struct Row
     {
         juce::var key;
-        N naming;
+        T::HostType host;
         const char* text;
     };
     const Row rows[] = {
-        { 36, N::middleCIsC3, "C1 to G1" },   { 0, N::middleCIsC3, "-C2 to -G2" }, { 12, N::middleCIsC3, "-C1 to -G1" },
-        { 120, N::middleCIsC3, "C8 to G8" },  { 121, N::middleCIsC3, "--------" }, { 129, N::middleCIsC3, "--------" },
-        { -1, N::middleCIsC3, "--------" },   { {}, N::middleCIsC3, "--------" },  { 36, N::middleCIsC4, "C2 to G2" },
-        { 0, N::middleCIsC4, "-C1 to -G1" },  { 36, N::middleCIsC5, "C3 to G3" },  { 61, N::middleCIsC3, "C#3 to G#3" },
+        { 36, T::UnknownHost, "C1 to G1" },   { 0, T::UnknownHost, "-C2 to -G2" }, { 12, T::UnknownHost, "-C1 to -G1" },
+        { 120, T::UnknownHost, "C8 to G8" },  { 121, T::UnknownHost, "--------" }, { 129, T::UnknownHost, "--------" },
+        { -1, T::UnknownHost, "--------" },   { {}, T::UnknownHost, "--------" },  { 36, T::Reaper, "C2 to G2" },
+        { 0, T::Reaper, "-C1 to -G1" },       { 36, T::FruityLoops, "C3 to G3" },  { 61, T::UnknownHost, "C#3 to G#3" },
     };
     for (const auto& r : rows)
-        EXPECT_EQ (NoxDRAV2_BcMainPanel::snapshotKeyText (r.key, r.naming), juce::String (r.text)) << r.key.toString();
+        EXPECT_EQ (NoxDRAV2_BcMainPanel::snapshotKeyText (r.key, r.host), juce::String (r.text)) << r.key.toString();
 
     // A change of the map updates the label at once.
     juce::ValueTree map ("MidiMapState");
     NoxDRAV2_BcMainPanel panel (map, juce::ValueTree ("MidiBc"));
-    panel.naming = N::middleCIsC3;
+    panel.host = T::UnknownHost;
     map.setProperty ("midimap_bc", 36, nullptr);
     EXPECT_EQ (panel.snapKeyLabel.getText(), "C1 to G1");
     map.setProperty ("midimap_bc", 129, nullptr);
@@ -593,6 +600,80 @@ TEST (BcChainerPanel, RightClickOnASnapshotOpensItsCopyMenuAndLeftClickSelects)
     EXPECT_EQ (w.panel->snapButtons.currentIndex, 5);
     p.setParameterByIndex (ParameterTable::chainerDirectionIndex, 3.0f);
     ASSERT_TRUE (pumpUntil ([&] { return w.panel->seqCtrl.dirButtons.buttons[3].getToggleState(); }, 10000));
+}
+
+TEST (BcChainerPanel, RightClickInTheEditorCopiesTheSnapshotItsMenuNames)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    nox::test::useDefaultWindowSettings (p);
+    auto editor = nox::test::openEditor (p);
+    nox::test::MenuCapture menus (*editor);
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto& chainer = editor->getMainPanel()->seqPage.stripContainer.chainerEditor;
+    ASSERT_TRUE (pumpUntil ([&] { return chainer.isShowing() && chainer.grid->cellArea.cells[0].isEnabled(); }, 10000));
+
+    // Snapshot 3 holds its own chain; snapshot 1 is the selected one.
+    auto& source = p.blockChainerData.snapshots[2];
+    source.sizeMinus1 = 5;
+    for (int k = 0; k < 6; ++k)
+        source.stepBlock[(size_t) k] = 9 - k;
+    source.stepSnapshot[1] = 4;
+
+    auto rightClick = [&] (int snapshot) {
+        auto& button = chainer.snapButtons.buttons[(size_t) snapshot];
+        const auto pos = editor->getLocalPoint (&button, button.getLocalBounds().getCentre()).toFloat();
+        const auto t = juce::Time::currentTimeMillis();
+        const auto send = [&] (juce::ModifierKeys mods, juce::int64 at) {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, mods,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, at);
+        };
+        send ({}, t);
+        send (juce::ModifierKeys::rightButtonModifier, t + 10);
+        send ({}, t + 20);
+        pumpMessages (20);
+    };
+
+    // To a snapshot that is not selected: only its record changes.
+    rightClick (2);
+    ASSERT_EQ (menus.shown, 1);
+    EXPECT_EQ (nox::test::describeMenu (menus.menu)[0], ">Copy pattern 3 & paste it to");
+    EXPECT_EQ (menus.options.getTargetComponent(), &chainer.snapButtons.buttons[2]);
+    EXPECT_EQ (p.getParameterByIndex (ParameterTable::chainerSnapshotIndex), 0.0f);
+    menus.choose (6);
+    EXPECT_EQ (p.blockChainerData.snapshots[5].sizeMinus1.load(), 5);
+    EXPECT_EQ (p.blockChainerData.snapshots[5].stepBlock[0].load(), 9);
+    EXPECT_EQ (p.blockChainerData.snapshots[5].stepSnapshot[1].load(), 4);
+    EXPECT_EQ (p.getParameterByIndex (ParameterTable::chainerSizeIndex), 7.0f);
+    EXPECT_EQ (p.getParameterByIndex (blkIndex (1)), 0.0f);
+
+    // To the selected snapshot: the chain reaches the parameters and the grid.
+    rightClick (2);
+    ASSERT_EQ (menus.shown, 2);
+    menus.choose (1);
+    auto& area = chainer.grid->cellArea;
+    ASSERT_TRUE (pumpUntil ([&] { return area.cells[0].getShownRow() == 9 && ! area.cells[6].isEnabled(); }, 10000));
+    for (int k = 0; k < 6; ++k)
+    {
+        EXPECT_EQ (p.getParameterByIndex (blkIndex (k + 1)), (float) (9 - k)) << k;
+        EXPECT_EQ (area.cells[(size_t) k].getShownRow(), 9 - k) << k;
+    }
+    EXPECT_EQ (p.getParameterByIndex (snapIndex (2)), 4.0f);
+    EXPECT_EQ (p.getParameterByIndex (ParameterTable::chainerSizeIndex), 5.0f);
+    EXPECT_EQ (chainer.seqCtrl.sizeBox.getText(), juce::String ("Size 6"));
+    // The right clicks selected nothing.
+    EXPECT_EQ (p.getParameterByIndex (ParameterTable::chainerSnapshotIndex), 0.0f);
+
+    // Dismissed: nothing.
+    source.sizeMinus1 = 20;
+    rightClick (2);
+    menus.choose (0);
+    EXPECT_EQ (p.blockChainerData.snapshots[5].sizeMinus1.load(), 5);
+    editor->removeFromDesktop();
 }
 
 TEST (BcChainerPanel, AutoScrollSwitchFollowsAndWritesItsSetting)

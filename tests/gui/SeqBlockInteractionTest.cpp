@@ -358,6 +358,65 @@ TEST (SeqBlockWindow, LockButtonsAndCustomScaleSwitches)
 }
 
 
+TEST (SeqBlockWindow, PlayingStepOfTheSequencePositionLightsOnThePage)
+{
+    NOX_REQUIRE_DISPLAY();
+    SeqPageWindow w;
+    auto& view = w.editor->getMainPanel()->seqPage.blockRow;
+    ASSERT_TRUE (pumpUntil ([&] { return view.positionValue.refersToSameSourceAs (w.p.sequencePosition.value); }, 10000));
+
+    // (block, step) of every lit step label on the page, by label colour.
+    const juce::Colour lit (StepPosPanel::playingColour);
+    auto litSteps = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (int b = 0; b < 8; ++b)
+            for (int k = 0; k < 8; ++k)
+                if (w.block (b).positionRow.labels[(size_t) k].findColour (juce::Label::backgroundColourId) == lit)
+                    out.emplace_back (b, k);
+        return out;
+    };
+    using Hits = std::vector<std::pair<int, int>>;
+    struct Case
+    {
+        int position;
+        Hits lit;
+    };
+    // (block + 1) x 10 + step while playing; -10 when stopped.
+    const Case cases[] = { { 31, { { 2, 1 } } }, { 52, { { 4, 2 } } }, { -10, {} }, { 31, { { 2, 1 } } } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.position);
+        w.p.sequencePosition.publish (c.position);
+        ASSERT_TRUE (pumpUntil ([&] { return litSteps() == c.lit; }, 10000));
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ (w.block (b).positionRow.getPlayingStep(), c.lit.empty() || c.lit[0].first != b ? -1 : c.lit[0].second) << b;
+
+        // On screen, with the playing block scrolled into view: the lit label
+        // in the playing colour, every other step label in sight in its own.
+        auto& page = w.editor->getMainPanel()->seqPage;
+        if (! c.lit.empty())
+            page.viewport.setViewPosition (juce::jmax (0, w.block (c.lit[0].first).getX() - 10), 0);
+        pumpMessages (50);
+        const auto shot = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
+        int seen = 0, litSeen = 0;
+        for (int b = 0; b < 8; ++b)
+            for (int k = 0; k <= w.block (b).positionRow.getLastStep(); ++k)
+            {
+                // Beside the centred digit.
+                auto& label = w.block (b).positionRow.labels[(size_t) k];
+                const auto at = w.at (label, 2.0f, (float) label.getHeight() * 0.5f).toInt();
+                if (w.editor->getComponentAt (at) != &label)
+                    continue;
+                const bool shouldLight = c.lit == Hits { { b, k } };
+                EXPECT_EQ (nox::test::argbAt (shot, at.x, at.y) == StepPosPanel::playingColour, shouldLight) << b << " " << k;
+                ++seen;
+                litSeen += shouldLight ? 1 : 0;
+            }
+        EXPECT_GE (seen, 12);
+        EXPECT_EQ (litSeen, c.lit.empty() ? 0 : 1);
+    }
+}
+
 TEST (SeqBlockWindow, PageWithEightBlocksAndScreenshots)
 {
     NOX_REQUIRE_DISPLAY();

@@ -1,5 +1,6 @@
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
 
+#include "gui/editor/NoxDRAV2_MidiMapPanel.h"
 #include "gui/editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
@@ -42,7 +43,7 @@ void BcSnapButtonBase::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isPopupMenu())
     {
         if (auto* main = findParentComponentOfClass<NoxDRAV2_BcMainPanel>())
-            if (main->showSnapshotCopyMenu && main->findParentComponentOfClass<Noxdrav2AudioProcessorEditor>() != nullptr)
+            if (main->showSnapshotCopyMenu)
                 main->showSnapshotCopyMenu (snapshotIndex, *this);
         return;
     }
@@ -363,43 +364,12 @@ void BcSeqCtrlPanel::sizeChanged()
 }
 
 //==============================================================================
-NoxDRAV2_BcMainPanel::NoteNaming NoxDRAV2_BcMainPanel::namingFor (juce::PluginHostType::HostType host)
-{
-    using T = juce::PluginHostType;
-    switch (host)
-    {
-        case T::AvidProTools:
-        case T::Reaper:
-            return NoteNaming::middleCIsC4;
-        case T::CakewalkSonar8:
-        case T::CakewalkSonarGeneric:
-        case T::CakewalkByBandlab:
-        case T::FruityLoops:
-            return NoteNaming::middleCIsC5;
-        default:
-            return NoteNaming::middleCIsC3;
-    }
-}
-
-NoxDRAV2_BcMainPanel::NoteNaming NoxDRAV2_BcMainPanel::hostNaming()
-{
-    return namingFor (juce::PluginHostType().type);
-}
-
-juce::String NoxDRAV2_BcMainPanel::noteName (int key, NoteNaming naming)
-{
-    static const char* const pitches[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    key = juce::jlimit (0, 127, key);
-    const int o = key / 12 - (naming == NoteNaming::middleCIsC4 ? 1 : naming == NoteNaming::middleCIsC5 ? 0 : 2);
-    return juce::String (o < 0 ? "-" : "") + pitches[key % 12] + juce::String (std::abs (o));
-}
-
-juce::String NoxDRAV2_BcMainPanel::snapshotKeyText (const juce::var& key, NoteNaming naming)
+juce::String NoxDRAV2_BcMainPanel::snapshotKeyText (const juce::var& key, juce::PluginHostType::HostType hostType)
 {
     const int k = key.isVoid() ? 129 : (int) key;
     if (k < 0 || k > 120)
         return "--------";
-    return noteName (k, naming) + " to " + noteName (k + 7, naming);
+    return noxNoteName (k, NoteNameTable::midiMap, hostType) + " to " + noxNoteName (k + 7, NoteNameTable::midiMap, hostType);
 }
 
 void NoxDRAV2_BcMainPanel::setupLabel (juce::Label& label, const juce::String& text, juce::uint32 textColour)
@@ -417,6 +387,11 @@ NoxDRAV2_BcMainPanel::NoxDRAV2_BcMainPanel (juce::ValueTree midiMapState, juce::
     : midiMapTree (midiMapState), midiBcTree (midiBc)
 {
     backgroundColour = palette->getColour (9);
+    // Out of an editor there is nobody to copy for, and no menu opens.
+    showSnapshotCopyMenu = [this] (int snapshot, juce::Component& target) {
+        if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+            editor->showChainerSnapshotCopyMenu (snapshot, &target);
+    };
 
     setupLabel (titleLabel, "Block Chainer", 0xffbbbbbb);
     titleLabel.setJustificationType (juce::Justification::centredLeft);
@@ -644,7 +619,7 @@ void NoxDRAV2_BcMainPanel::restoreScrollPosition()
 
 void NoxDRAV2_BcMainPanel::updateSnapshotKeyText()
 {
-    snapKeyLabel.setText (snapshotKeyText (midiMapTree.getProperty ("midimap_bc"), naming), juce::dontSendNotification);
+    snapKeyLabel.setText (snapshotKeyText (midiMapTree.getProperty ("midimap_bc"), host), juce::dontSendNotification);
 }
 
 void NoxDRAV2_BcMainPanel::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)

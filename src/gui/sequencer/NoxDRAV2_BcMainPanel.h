@@ -150,18 +150,10 @@ class NoxDRAV2_BcMainPanel : public NoxDRAV2_GuiBase,
                              public juce::ValueTree::Listener
 {
 public:
-    // How the host numbers octaves in note names.
-    enum class NoteNaming
-    {
-        middleCIsC3, // most hosts: key 60 is C3
-        middleCIsC4, // key 60 is C4
-        middleCIsC5  // key 60 is C5
-    };
-    static NoteNaming namingFor (juce::PluginHostType::HostType host);
-    static NoteNaming hostNaming();
-    static juce::String noteName (int key, NoteNaming naming);
-    // "C1 to G1" for the eight snapshot keys from key, "--------" without one.
-    static juce::String snapshotKeyText (const juce::var& key, NoteNaming naming);
+    // "C1 to G1" for the eight snapshot keys from key, "--------" without one;
+    // the keys are named as the MIDI input map window, where they are chosen,
+    // names them in that host.
+    static juce::String snapshotKeyText (const juce::var& key, juce::PluginHostType::HostType host);
 
     static constexpr int restoreDelayMs = 100;
     static constexpr int saveAllowedDelayMs = 3000;
@@ -183,9 +175,10 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void timerCallback() override;
 
-    // The chainer snapshot copy menu for a snapshot, shown at a button.
+    // The chainer snapshot copy menu for a snapshot, shown at a button: the
+    // editor's menu (tests put their own in its place).
     std::function<void (int snapshot, juce::Component& target)> showSnapshotCopyMenu;
-    NoteNaming naming = hostNaming();
+    juce::PluginHostType::HostType host = juce::PluginHostType().type;
 
     juce::SharedResourcePointer<NoxCLAF_SectionLabel> labelLook;
     juce::SharedResourcePointer<NoxCLAF_TickButton> tickLook;

@@ -202,6 +202,7 @@ void NoxDRAV2_SeqPanelMain::attachToParameters (juce::AudioProcessorValueTreeSta
     for (auto* block : blockRow.blockPanels)
         block->attachToParameters (state);
     stripContainer.controlStrip.attachToParameters (state);
+    stripContainer.chainerEditor.attachToParameters (state);
 
     const auto ui = state.state.getChildWithName ("uistate");
     const double stored = ui.getProperty ("mainscrollpos").toString().getDoubleValue();
