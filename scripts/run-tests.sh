@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration (x86-64 release, i386
 # release, x86-64 with AddressSanitizer and UndefinedBehaviorSanitizer, x86-64
-# with ThreadSanitizer) and runs the whole test suite of each with CTest. The editor tests run one at a
-# time under Xvfb with openbox as window manager, both started here. Exits
-# non-zero when any build or any test fails.
+# with ThreadSanitizer) and runs the whole test suite of each with CTest.
+# Exits non-zero when any build or any test fails.
 #
-# NOX_PRESETS="release-i386" (for example) limits the run to some presets.
+# The editor tests open real windows, so they never share a screen: they run
+# in several streams, each on a private Xvfb display with openbox as window
+# manager (JUCE raises an X error when an editor window opens on a display
+# without one), all started here.
+#
+# NOX_PRESETS="release-i386" (for example) limits the run to some presets;
+# NOX_GUI_STREAMS sets how many displays the editor tests spread over.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -14,46 +19,85 @@ scripts/setup.sh
 
 presets=${NOX_PRESETS:-"release release-i386 asan tsan"}
 jobs=$(nproc)
+streams=${NOX_GUI_STREAMS:-4}
 
-# A private X display with a window manager; JUCE raises an X error when an
-# editor window opens on a display without one.
-display=99
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-  display=$((display + 1))
-done
-Xvfb ":${display}" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-wm_pid=""
+displays=()
+server_pids=()
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
+  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
 
-for _ in $(seq 1 100); do
-  xdpyinfo -display ":${display}" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo -display ":${display}" >/dev/null 2>&1 || { echo "run-tests: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":${display}"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
+start_display() {
+  local d=99
+  while [ -e "/tmp/.X${d}-lock" ] || [ -e "/tmp/.X11-unix/X${d}" ]; do
+    d=$((d + 1))
+  done
+  Xvfb ":${d}" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  server_pids+=("$!")
+  for _ in $(seq 1 100); do
+    xdpyinfo -display ":${d}" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdpyinfo -display ":${d}" >/dev/null 2>&1 || { echo "run-tests: Xvfb :${d} did not start" >&2; exit 1; }
+  DISPLAY=":${d}" openbox >/dev/null 2>&1 &
+  server_pids+=("$!")
+  displays+=(":${d}")
+}
+for _ in $(seq 1 "$streams"); do start_display; done
+# The non-editor tests need no display of their own, but the first one stays
+# the default for anything that opens a window by accident.
+export DISPLAY=${displays[0]}
 sleep 1
+
+# Runs the editor tests of one preset: stream k takes every streams-th test
+# starting at k, on its own display. Prints each stream's output when all are
+# done, and fails when any stream failed.
+run_gui_tests() {
+  local preset=$1 logdir
+  logdir=$(mktemp -d)
+  local pids=() k
+  for k in $(seq 1 "$streams"); do
+    DISPLAY=${displays[$((k - 1))]} ctest --preset "$preset" -L gui --no-tests=ignore \
+      -I "${k},,${streams}" >"$logdir/$k.log" 2>&1 &
+    pids+=("$!")
+  done
+  local status=0
+  for k in $(seq 1 "$streams"); do
+    wait "${pids[$((k - 1))]}" || status=1
+    echo "run-tests: --- $preset editor tests, stream $k of $streams ---"
+    cat "$logdir/$k.log"
+  done
+  rm -rf "$logdir"
+  return $status
+}
 
 failed=()
 for preset in $presets; do
   echo "run-tests: === $preset ==="
+  start=$SECONDS
   cmake --preset "$preset"
-  cmake --build --preset "$preset" -j "$jobs"
-  # Everything but the editor tests in parallel, then the editor tests one by
-  # one so that their windows never share the screen.
-  ctest --preset "$preset" -j "$jobs" -LE gui || failed+=("$preset")
-  # Under ThreadSanitizer the editor suite with every page built runs far past
-  # the time budget, so that configuration runs the non-editor tests only.
-  if [ "$preset" != "tsan" ]; then
-    ctest --preset "$preset" -L gui --no-tests=ignore || failed+=("$preset (gui)")
+  if [ "$preset" = "tsan" ]; then
+    # Under ThreadSanitizer the editor suite with every page built runs far
+    # past the time budget, so that configuration builds and runs the
+    # processor, engine, modulation and integration tests only.
+    cmake --build --preset "$preset" -j "$jobs" --target \
+      nox_tests_processor nox_tests_engine nox_tests_modulation nox_tests_integration
+  else
+    cmake --build --preset "$preset" -j "$jobs"
   fi
+  built=$SECONDS
+  # A suite that was not built stands in the test list as <suite>_NOT_BUILT.
+  exclude=()
+  [ "$preset" = "tsan" ] && exclude=(-E '^nox_tests_gui_NOT_BUILT$')
+  ctest --preset "$preset" -j "$jobs" -LE gui "${exclude[@]}" || failed+=("$preset")
+  tested=$SECONDS
+  if [ "$preset" != "tsan" ]; then
+    run_gui_tests "$preset" || failed+=("$preset (gui)")
+  fi
+  echo "run-tests: $preset took $((SECONDS - start)) s: build $((built - start)) s," \
+       "tests $((tested - built)) s, editor tests $((SECONDS - tested)) s"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
