@@ -21,6 +21,7 @@ public:
     }
 
     void setPlaying (bool shouldPlay) noexcept { playing = shouldPlay; }
+    void setPpq (double newPpq) noexcept { ppq = newPpq; }
     bool isPlaying() const noexcept { return playing; }
     double getPpq() const noexcept { return ppq; }
 

@@ -5,6 +5,7 @@
 #include "RealtimePlayer.h"
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <iostream>
 
@@ -116,6 +117,8 @@ private:
         }
         if (name == "position")
             return "samples " + juce::String (player.getPlayedSamples());
+        if (name == "transport")
+            return transport (rest);
         if (name == "screenshot")
         {
             const auto png = pathArgument (rest);
@@ -129,6 +132,34 @@ private:
             return "ok";
         }
         throw UsageError ("unknown command \"" + name.toStdString() + "\"");
+    }
+
+    // "transport stop" or "transport play [quarter note]" (default 0); the
+    // reply names the sample at which the change took effect.
+    juce::String transport (const juce::String& args)
+    {
+        const auto words = juce::StringArray::fromTokens (args, " ", "");
+        const auto what = words[0];
+        if (what != "stop" && what != "play")
+            throw UsageError ("transport needs \"stop\" or \"play\"");
+        if (what == "stop" && words.size() != 1)
+            throw UsageError ("transport stop takes no position");
+        if (words.size() > 2)
+            throw UsageError ("transport play takes one position");
+
+        double ppq = 0.0;
+        if (words.size() == 2)
+        {
+            const auto text = words[1];
+            ppq = text.getDoubleValue();
+            if (! text.containsOnly ("0123456789.") || text.indexOfChar ('.') != text.lastIndexOfChar ('.')
+                || ! std::isfinite (ppq))
+                throw UsageError ("bad quarter note \"" + text.toStdString() + "\"");
+        }
+        const auto at = player.changeTransport (what == "play", ppq, 10000);
+        if (at < 0)
+            throw HostError ("the audio thread did not take the transport change");
+        return "samples " + juce::String (at);
     }
 
     int finish()

@@ -26,7 +26,10 @@ struct InteractOptions
 //   done-<N>   "ok" or "error <text>" once command N has run.
 //
 // Commands: "screenshot <png>", "save-state <file>", "wait-idle",
-// "size" (done holds "width W height H x X y Y"), "quit". SIGTERM and SIGINT
+// "size" (done holds "width W height H x X y Y"), "position" (done holds
+// "samples N"), "transport stop", "transport play [Q]" (start at quarter
+// note Q, default 0; done holds "samples N", the first sample of the block
+// the change took effect in), "quit". SIGTERM and SIGINT
 // quit too. Every file is written to a temporary name and renamed, so a file
 // that exists is complete.
 //

@@ -35,6 +35,15 @@ void RealtimePlayer::start()
 void RealtimePlayer::runBlock (juce::int64 blockStart)
 {
     const auto numSamples = options.blockSize;
+    if (const auto request = transportRequest.load (std::memory_order_acquire); request != 0)
+    {
+        if (request == 2)
+            playHead.setPpq (requestedPpq.load (std::memory_order_relaxed));
+        playHead.setPlaying (request == 2);
+        transportChangedAt.store (blockStart, std::memory_order_relaxed);
+        transportRequest.store (0, std::memory_order_release);
+    }
+
     midi.clear();
     while (nextInput < input.size() && input[nextInput].sample < blockStart + numSamples)
     {
@@ -102,6 +111,30 @@ void RealtimePlayer::stop()
 
     plugin.releaseResources();
     plugin.setPlayHead (nullptr);
+}
+
+juce::int64 RealtimePlayer::changeTransport (bool play, double ppq, int timeoutMs)
+{
+    if (! running || stopped)
+        return -1;
+    transportChangedAt.store (-1, std::memory_order_relaxed);
+    requestedPpq.store (ppq, std::memory_order_relaxed);
+    transportRequest.store (play ? 2 : 1, std::memory_order_release);
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    while (transportRequest.load (std::memory_order_acquire) != 0)
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+        {
+            // Taken back, unless the audio thread took it meanwhile.
+            auto expected = play ? 2 : 1;
+            if (transportRequest.compare_exchange_strong (expected, 0))
+                return -1;
+            break;
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+    return transportChangedAt.load (std::memory_order_relaxed);
 }
 
 void RealtimePlayer::collect (std::vector<TimedEvent>& events)

@@ -32,6 +32,13 @@ public:
     // plug-in's resources.
     void stop();
 
+    // Message thread: stops the transport, or starts it at quarter note
+    // `ppq`, from the next block on. Returns the sample (counted like the
+    // played samples) at which that block starts once the audio thread has
+    // taken the change, or -1 when it did not within `timeoutMs`; the
+    // message loop runs meanwhile.
+    juce::int64 changeTransport (bool play, double ppq, int timeoutMs);
+
     // Moves what the plug-in sent so far into `events` (message thread).
     void collect (std::vector<TimedEvent>& events);
 
@@ -64,6 +71,12 @@ private:
 
     juce::AbstractFifo fifo { 1 << 15 };
     std::vector<RawEvent> fifoEvents;
+
+    // A transport change for the audio thread: 0 none, 1 stop, 2 play at
+    // requestedPpq; the audio thread answers with the block's start sample.
+    std::atomic<int> transportRequest { 0 };
+    std::atomic<double> requestedPpq { 0.0 };
+    std::atomic<juce::int64> transportChangedAt { -1 };
 
     std::atomic<juce::int64> played { 0 };
     std::atomic<int> dropped { 0 };
