@@ -130,9 +130,10 @@ TEST (Concurrency, PlayingWhileTwoThreadsAutomateAndTheMessageThreadEdits)
     AutomationThread scaleAutomation (p, scalesAndModulators, 12);
 
     // The message thread: editors come and go, states load, edits land.
-    // Under ThreadSanitizer every editor opening costs tens of seconds; a few
-    // rounds still cover shown and hidden editors, loads and edits.
-#if defined(__SANITIZE_THREAD__)
+    // Under the sanitizers every editor opening under automation costs tens of
+    // seconds, now that every page follows its parameters; a few rounds still
+    // cover shown and hidden editors, loads and edits.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     constexpr int rounds = 3;
 #else
     constexpr int rounds = 12;
