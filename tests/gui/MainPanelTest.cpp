@@ -236,8 +236,10 @@ TEST (MainPanel, ModPageOpensOnTheStoredPairWithItsUnitsLiveAndSeqBindsTheChaine
     panel.tabs.setCurrentTabIndex (0);
     EXPECT_TRUE (grid->playPosition.refersToSameSourceAs (rig.p.chainerPosition.value));
 
-    // Back on "MOD" every unit's shown engine page is bound to its unit's trace
-    // values straight away, the hidden pair's too.
+    // Back on "MOD" the shown units' engine pages are bound to their units' trace
+    // values straight away. The pair tabs hold only the shown pair inside the editor,
+    // so the hidden pair's displays are bound the moment that pair is picked, before
+    // anything of it is drawn.
     for (auto& content : mod.tabPages)
         for (auto* unit : content->unitPanels)
         {
@@ -249,15 +251,18 @@ TEST (MainPanel, ModPageOpensOnTheStoredPairWithItsUnitsLiveAndSeqBindsTheChaine
     auto& unit3 = *mod.tabPages[1]->unitPanels[0];
     auto& unit4 = *mod.tabPages[1]->unitPanels[1];
     auto& unit1 = *mod.tabPages[0]->unitPanels[0];
+    auto& unit2 = *mod.tabPages[0]->unitPanels[1];
     EXPECT_TRUE (unit3.sahPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[2].level.value));
     EXPECT_TRUE (unit4.probLfoPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[3].level.value));
-    EXPECT_TRUE (unit1.lfoPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[0].level.value));
     EXPECT_FALSE (unit3.lfoPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[2].level.value));
+    EXPECT_EQ (unit1.findParentComponentOfClass<Noxdrav2AudioProcessorEditor>(), nullptr);
 
-    // Picking "1&2" afterwards enables exactly that pair.
+    // Picking "1&2" afterwards enables exactly that pair and binds its shown pages.
     mod.tabs.setCurrentTabIndex (0);
     EXPECT_TRUE (pairState (0, true));
     EXPECT_TRUE (pairState (1, false));
+    EXPECT_TRUE (unit1.lfoPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[0].level.value));
+    EXPECT_TRUE (unit2.lfoPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[1].level.value));
     EXPECT_EQ ((int) rig.ui ("modtab"), 0);
 }
 
