@@ -191,6 +191,81 @@ TEST (MainPanel, StoredTabOpensModOnlyForOneAndEveryPageChangeIsStored)
     EXPECT_EQ (panel.seqPage.getBounds(), Rect (0, 26, 960, 561));
 }
 
+TEST (MainPanel, ModPageOpensOnTheStoredPairWithItsUnitsLiveAndSeqBindsTheChainerGrid)
+{
+    Rig rig ({ { "maintab", 1 }, { "modtab", 1 } });
+    rig.setParameter ("mod3_activeeng", 4.0f);
+    rig.setParameter ("mod4_activeeng", 1.0f);
+    rig.open();
+    auto& panel = rig.panel();
+    auto& mod = panel.modPage;
+    ASSERT_EQ (panel.tabs.getCurrentTabIndex(), 1);
+    ASSERT_EQ (mod.tabs.getCurrentTabIndex(), 1);
+
+    // Units 3 and 4 are usable from the start; units 1 and 2 are hidden and off.
+    auto pairState = [&] (int pair, bool live) {
+        auto& content = *mod.tabPages[(size_t) pair];
+        if (content.isVisible() != live || content.isEnabled() != live)
+            return false;
+        for (auto* unit : content.unitPanels)
+            if (unit->isEnabled() != live)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (pairState (1, true));
+    EXPECT_TRUE (pairState (0, false));
+    EXPECT_EQ (mod.tabPages[1]->unitPanels[0]->tabs.getCurrentTabIndex(), 4);
+    EXPECT_EQ (mod.tabPages[1]->unitPanels[1]->tabs.getCurrentTabIndex(), 1);
+
+    // The chainer grid has not bound itself yet (no message has been handled);
+    // showing "SEQ" binds it to the processor's playing step at once.
+    auto* grid = panel.seqPage.stripContainer.chainerEditor.grid;
+    ASSERT_NE (grid, nullptr);
+    EXPECT_FALSE (grid->isPlayStepBound());
+    panel.tabs.setCurrentTabIndex (0);
+    EXPECT_TRUE (grid->isPlayStepBound());
+    EXPECT_TRUE (grid->playPosition.refersToSameSourceAs (rig.p.chainerPosition.value));
+
+    // A grid following something else is bound to the processor again by the next
+    // return to "SEQ".
+    juce::Value elsewhere;
+    grid->bindPlayStepTo (elsewhere);
+    panel.tabs.setCurrentTabIndex (1);
+    EXPECT_TRUE (pairState (1, true));
+    EXPECT_TRUE (pairState (0, false));
+    panel.tabs.setCurrentTabIndex (0);
+    EXPECT_TRUE (grid->playPosition.refersToSameSourceAs (rig.p.chainerPosition.value));
+
+    // Back on "MOD" the shown units' engine pages are bound to their units' trace
+    // values straight away. The pair tabs hold only the shown pair inside the editor,
+    // so the hidden pair's displays are bound the moment that pair is picked, before
+    // anything of it is drawn.
+    for (auto& content : mod.tabPages)
+        for (auto* unit : content->unitPanels)
+        {
+            unit->lfoPanel.display.bindDisplayValue (elsewhere);
+            unit->sahPanel.display.bindDisplayValue (elsewhere);
+            unit->probLfoPanel.display.bindDisplayValue (elsewhere);
+        }
+    panel.tabs.setCurrentTabIndex (1);
+    auto& unit3 = *mod.tabPages[1]->unitPanels[0];
+    auto& unit4 = *mod.tabPages[1]->unitPanels[1];
+    auto& unit1 = *mod.tabPages[0]->unitPanels[0];
+    auto& unit2 = *mod.tabPages[0]->unitPanels[1];
+    EXPECT_TRUE (unit3.sahPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[2].level.value));
+    EXPECT_TRUE (unit4.probLfoPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[3].level.value));
+    EXPECT_FALSE (unit3.lfoPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[2].level.value));
+    EXPECT_EQ (unit1.findParentComponentOfClass<Noxdrav2AudioProcessorEditor>(), nullptr);
+
+    // Picking "1&2" afterwards enables exactly that pair and binds its shown pages.
+    mod.tabs.setCurrentTabIndex (0);
+    EXPECT_TRUE (pairState (0, true));
+    EXPECT_TRUE (pairState (1, false));
+    EXPECT_TRUE (unit1.lfoPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[0].level.value));
+    EXPECT_TRUE (unit2.lfoPanel.display.displayValue.refersToSameSourceAs (rig.p.modDisplayValues[1].level.value));
+    EXPECT_EQ ((int) rig.ui ("modtab"), 0);
+}
+
 TEST (MainPanel, HighlightFollowsTheSequencePositionOnlyWhileSeqIsShown)
 {
     Rig rig;

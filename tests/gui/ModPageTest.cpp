@@ -299,6 +299,15 @@ TEST (ModMatrix, DepthSnapComponentIdsAndRows)
     matrix.setBounds (0, 0, 297, 586);
     EXPECT_EQ (matrix.viewPanel.getHeight(), 820);
     EXPECT_EQ (matrix.viewPanel.getWidth(), 297 - 2 * 8);
+    // The view sits int(0.03 W) in from both sides of the matrix panel, and the
+    // scroll bar at the panel's right edge.
+    const auto view = matrix.getLocalArea (&matrix.viewPanel, matrix.viewPanel.getLocalBounds());
+    EXPECT_EQ (view.getX(), 8);
+    EXPECT_EQ (view.getRight(), 297 - 8);
+    EXPECT_EQ (view.getY(), 0);
+    auto& bar = matrix.viewport.getVerticalScrollBar();
+    EXPECT_TRUE (bar.isVisible());
+    EXPECT_EQ (matrix.getLocalArea (&bar, bar.getLocalBounds()), juce::Rectangle<int> (297 - 7, 0, 7, 586));
     EXPECT_EQ (matrix.viewport.getVerticalScrollBar().findColour (juce::ScrollBar::thumbColourId).getARGB(), 0xffdaa12eu);
     EXPECT_GT (matrix.viewPanel.rows[7]->getBottom(), matrix.getHeight());
 }

@@ -89,3 +89,66 @@ TEST (ModScreens, PagePairsAndEnginePagesWithTraces)
     }
     p.setPlayHead (nullptr);
 }
+
+TEST (ModScreens, TracesStayLiveAfterSeqAndAPairChange)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    FakePlayHead playHead;
+    p.setPlayHead (&playHead);
+    setPlain (p, "mod1_activeeng", 0.0f);
+    setPlain (p, "mod1_lfo_rate", 0.75f);
+    setPlain (p, "mod2_activeeng", 0.0f);
+    setPlain (p, "mod2_lfo_wave", 1.0f);
+    setPlain (p, "mod2_lfo_rate", 0.8f);
+    {
+        ModPageWindow w (p);
+        auto& page = w.page();
+        auto* seqTab = findTab (*w.editor, "SEQ");
+        auto* modTab = findTab (*w.editor, "MOD");
+        auto* pair12 = findTab (page, "1&2");
+        auto* pair34 = findTab (page, "3&4");
+        ASSERT_TRUE (seqTab != nullptr && modTab != nullptr && pair12 != nullptr && pair34 != nullptr);
+        auto& lfo1 = w.unit (0).lfoPanel.display;
+        auto& lfo2 = w.unit (1).lfoPanel.display;
+
+        // SEQ and back: the first pair's traces run on.
+        w.mouse().click (*seqTab);
+        ASSERT_FALSE (page.isShowing());
+        w.mouse().click (*modTab);
+        ASSERT_TRUE (page.tabPages[0]->isShowing());
+        ASSERT_TRUE (playUntilTraced (p, playHead, { &lfo1, &lfo2 }));
+        EXPECT_TRUE (savePng (w.editor->createComponentSnapshot (w.editor->getLocalBounds()),
+                              "mod-page-after-seq.png"));
+
+        // "3&4", SEQ while playing, MOD, then "1&2": the first pair's traces start
+        // again at the left edge and sweep on.
+        w.mouse().click (*pair34);
+        w.mouse().click (*seqTab);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < 20; ++i)
+        {
+            midi.clear();
+            p.processBlock (buffer, midi);
+            playHead.advance (512, 48000.0);
+        }
+        pumpMessages (50);
+        w.mouse().click (*modTab);
+        w.mouse().click (*pair12);
+        ASSERT_TRUE (page.tabPages[0]->isShowing());
+        ASSERT_TRUE (pumpUntil (
+            [&] {
+                midi.clear();
+                p.processBlock (buffer, midi);
+                playHead.advance (512, 48000.0);
+                return lfo1.step < 20 && lfo2.step < 20;
+            },
+            10000));
+        ASSERT_TRUE (playUntilTraced (p, playHead, { &lfo1, &lfo2 }));
+        EXPECT_TRUE (savePng (w.editor->createComponentSnapshot (w.editor->getLocalBounds()),
+                              "mod-page-after-seq-and-pair-change.png"));
+    }
+    p.setPlayHead (nullptr);
+}

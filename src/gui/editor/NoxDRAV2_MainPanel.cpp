@@ -119,21 +119,21 @@ void NoxDRAV2_MainPanel::onMainTabChanged()
     {
         case 0:
             seqPage.blockRow.bindPlayPosition();
+            if (auto* grid = seqPage.stripContainer.chainerEditor.grid)
+                grid->bindPlayStep();
             seqPage.setEnabled (true);
             modPage.setEnabled (false);
             break;
         case 1:
             seqPage.setEnabled (false);
             modPage.setEnabled (true);
-            // The modulator page's own section bar decides which content panel
-            // is live; until it has one the first section is shown.
-            for (size_t i = 0; i < modPage.tabPages.size(); ++i)
-                if (auto& content = modPage.tabPages[i])
-                {
-                    content->setEnabled (i == 0);
-                    if (i == 0)
-                        content->attachDisplayValues();
-                }
+            // Every unit shows its engine page again, so its displays are bound
+            // again; then only the pair the page's own tabs show is enabled.
+            for (auto& content : modPage.tabPages)
+                if (content != nullptr)
+                    for (auto* unit : content->unitPanels)
+                        unit->refreshEnginePanel();
+            modPage.showCurrentTab();
             break;
         default:
             break;

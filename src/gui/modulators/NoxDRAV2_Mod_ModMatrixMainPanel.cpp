@@ -341,7 +341,10 @@ void NoxDRAV2_Mod_ModMatrixMainPanel::layout()
 void NoxDRAV2_Mod_ModMatrixMainPanel::resized()
 {
     layout();
-    viewport.setBounds (getLocalBounds());
+    // The framework's viewport holds its view at x 0 whatever x it is given, so
+    // the view's left inset is made by the viewport starting there instead; the
+    // scroll bar stays at the panel's right edge.
+    viewport.setBounds (getLocalBounds().withTrimmedLeft (viewArea.getX()));
     viewport.setScrollBarThickness (juce::jmax (2, (int) (0.025f * (float) getWidth())));
-    viewPanel.setBounds (viewArea);
+    viewPanel.setBounds (viewArea.withX (0));
 }

@@ -3,6 +3,7 @@
 #include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/toolkit/NoxCLAF_ModKnob.h"
 #include "gui/toolkit/NoxCLAF_NumberBoxes.h"
+#include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,7 +51,7 @@ public:
     juce::DrawablePath frameShape, sourceText, targetText, dashShape;
     juce::DrawableComposite graphics;
     const int rowIndex;
-    juce::ComboBox sourceBox, targetBox;
+    NoxComboBox sourceBox, targetBox;
     juce::Slider minKnob, rangeKnob;
     SnapSlider_Center depthKnob;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;

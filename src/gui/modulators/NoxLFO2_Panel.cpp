@@ -52,6 +52,36 @@ void setRateSuffix (juce::Slider& rateKnob, bool synced)
     rateKnob.setTextValueSuffix (synced ? "sync" : "nosync");
     rateKnob.repaint();
 }
+
+ControlGrid controlGrid (int W, int H, int traceRight)
+{
+    const float w = (float) W, h = (float) H;
+    const int left = traceRight + juce::jmax (1, (int) (0.024f * w));
+    const int right = (int) (0.988f * w);
+    const int ctop = (int) (0.065f * h), cbottom = (int) (0.88f * h);
+    const int w0 = juce::jmax (0, right - left), h0 = juce::jmax (0, cbottom - ctop);
+    ControlGrid g;
+    g.columnWidth = (int) (0.38f * (float) w0);
+    g.columnGap = (int) (0.11f * (float) w0);
+    g.rowHeight = (int) (0.2f * (float) h0);
+    g.rowGap = (int) (0.08f * (float) h0);
+    g.x0 = left + (int) (0.5f * (float) (w0 - 2 * g.columnWidth - g.columnGap));
+    g.y0 = ctop + (int) (0.5f * (float) (h0 - 3 * g.rowGap - 4 * g.rowHeight));
+    return g;
+}
+
+void splitCell (juce::Rectangle<int> cell, juce::Rectangle<int>& caption, juce::Rectangle<int>& control)
+{
+    const int cut = (int) (0.41f * (float) cell.getHeight());
+    control = cell.withTrimmedTop (cut);
+    const int gap = juce::jmax (1, (int) (0.09f * (float) cell.getHeight()));
+    caption = cell.withHeight (juce::jmax (0, cut - gap));
+}
+
+void narrowSwitchCaption (juce::Rectangle<int>& c)
+{
+    c.setWidth (c.getWidth() - juce::jmin (c.getWidth(), (int) (0.4f * (float) c.getWidth())));
+}
 } // namespace NoxMod2_PanelSetup
 
 //==============================================================================
@@ -246,24 +276,14 @@ void NoxLFO2_Panel::layout()
     displayArea = { waveRow.getX() + k, top, juce::jmax (0, waveRow.getWidth() - 2 * k),
                     juce::jmax (0, (int) (0.933f * h) - top) };
 
-    const int left = displayArea.getRight() + juce::jmax (1, (int) (0.024f * w));
-    const int right = (int) (0.988f * w);
-    const int ctop = (int) (0.065f * h), cbottom = (int) (0.88f * h);
-    const int w0 = juce::jmax (0, right - left), h0 = juce::jmax (0, cbottom - ctop);
-    const int cw = (int) (0.38f * (float) w0), cg = (int) (0.11f * (float) w0);
-    const int rh = (int) (0.2f * (float) h0), rg = (int) (0.08f * (float) h0);
-    const int x0 = left + (int) (0.5f * (float) (w0 - 2 * cw - cg));
-    const int y0 = ctop + (int) (0.5f * (float) (h0 - 3 * rg - 4 * rh));
+    const auto g = NoxMod2_PanelSetup::controlGrid (W, H, displayArea.getRight());
     for (int i = 0; i < 8; ++i)
     {
-        const juce::Rectangle<int> cell (x0 + (i % 2) * (cw + cg), y0 + (i / 2) * (rh + rg), cw, rh);
-        const int cut = (int) (0.41f * (float) cell.getHeight());
-        controlAreas[(size_t) i] = cell.withTrimmedTop (cut);
-        const int gap = juce::jmax (1, (int) (0.09f * (float) cell.getHeight()));
-        captionAreas[(size_t) i] = cell.withHeight (juce::jmax (0, cut - gap));
+        const juce::Rectangle<int> cell (g.x0 + (i % 2) * (g.columnWidth + g.columnGap),
+                                         g.y0 + (i / 2) * (g.rowHeight + g.rowGap), g.columnWidth, g.rowHeight);
+        NoxMod2_PanelSetup::splitCell (cell, captionAreas[(size_t) i], controlAreas[(size_t) i]);
     }
-    auto& c1 = captionAreas[1];
-    c1.setWidth (c1.getWidth() - juce::jmin (c1.getWidth(), (int) (0.4f * (float) c1.getWidth())));
+    NoxMod2_PanelSetup::narrowSwitchCaption (captionAreas[1]);
 }
 
 void NoxLFO2_Panel::resized()

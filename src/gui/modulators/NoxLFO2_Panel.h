@@ -23,7 +23,31 @@ void caption (juce::Component& owner, juce::Label& label, juce::LookAndFeel* loo
               juce::Colour background, juce::Colour textColour, juce::Justification justification);
 // The rate knob's text-value suffix for a sync switch state, then a repaint.
 void setRateSuffix (juce::Slider& rateKnob, bool synced);
+
+// The two-column grid of the controls right of the trace on a page of w x h
+// whose trace ends at traceRight: top-left of the grid, column width and gap,
+// row height and gap.
+struct ControlGrid
+{
+    int x0 = 0, y0 = 0, columnWidth = 0, columnGap = 0, rowHeight = 0, rowGap = 0;
+};
+ControlGrid controlGrid (int w, int h, int traceRight);
+// A grid cell holds its caption on top and its control below.
+void splitCell (juce::Rectangle<int> cell, juce::Rectangle<int>& caption, juce::Rectangle<int>& control);
+// The caption beside a sync switch keeps the left 60 % of its cell's width.
+void narrowSwitchCaption (juce::Rectangle<int>& caption);
 } // namespace NoxMod2_PanelSetup
+
+// The looks of the switches, knobs and captions of an engine page.
+struct NoxMod2_EnginePageLooks
+{
+    juce::SharedResourcePointer<NoxMod2_CLAF_FlatButton> switchLookHolder;
+    juce::LookAndFeel* switchLook = &switchLookHolder.get();
+    juce::SharedResourcePointer<NoxMod2_CLAF_NumbBoxSlider> knobLookHolder;
+    juce::LookAndFeel* knobLook = &knobLookHolder.get();
+    juce::SharedResourcePointer<NoxMod2_CLAF_ParamLabel> captionLookHolder;
+    juce::LookAndFeel* captionLook = &captionLookHolder.get();
+};
 
 // Eight waveform buttons behind a hidden slider bound to the unit's wave.
 class NoxLfo2_WaveformButton : public NoxMod2_GuiBase
@@ -57,7 +81,7 @@ private:
 
 // The LFO page of one unit: wave buttons, the output trace and a grid of four
 // knobs and four switches.
-class NoxLFO2_Panel : public NoxMod2_GuiBase
+class NoxLFO2_Panel : public NoxMod2_GuiBase, public NoxMod2_EnginePageLooks
 {
 public:
     explicit NoxLFO2_Panel (int unitIndex);
@@ -73,12 +97,6 @@ public:
     // Rate knob text by the sync switch.
     void updateSyncDisplay();
 
-    juce::SharedResourcePointer<NoxMod2_CLAF_FlatButton> switchLookHolder;
-    juce::LookAndFeel* switchLook = &switchLookHolder.get();
-    juce::SharedResourcePointer<NoxMod2_CLAF_NumbBoxSlider> knobLookHolder;
-    juce::LookAndFeel* knobLook = &knobLookHolder.get();
-    juce::SharedResourcePointer<NoxMod2_CLAF_ParamLabel> captionLookHolder;
-    juce::LookAndFeel* captionLook = &captionLookHolder.get();
     const juce::StringArray captionTexts { "Rate", "Sync", "Phase", "Invert", "Offset", "Square", "Jitter", "Saturation" };
     NoxLFO2_WaveDispPanel display;
     juce::Slider rateKnob, phaseKnob, offsetKnob, jitterKnob;

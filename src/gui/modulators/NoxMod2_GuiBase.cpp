@@ -20,17 +20,7 @@ void NoxMod2_GuiBase::setUnitColour (const juce::Colour& colour)
 void NoxMod2_GuiBase::setupChild (juce::Slider& slider, juce::LookAndFeel* look, juce::String name,
                                   juce::String tooltip)
 {
-    addAndMakeVisible (slider);
-    slider.setName (name);
-    slider.setTooltip (tooltip);
-    if (look != &slider.getLookAndFeel())
-        slider.setLookAndFeel (look);
-    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.2f, juce::MathConstants<float>::pi * 2.8f, true);
-    slider.setRange (0.0, 1.0, 0.0);
-    slider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff000000));
-    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffcccccc));
+    setupRotaryChild (*this, slider, look, name, tooltip);
 }
 
 int NoxMod2_GuiBase::syncRateIndex (double normalisedValue) noexcept

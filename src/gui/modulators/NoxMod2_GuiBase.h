@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxPanelCallbacks.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -32,31 +34,15 @@ private:
 };
 
 // Base of every panel below the modulator page: the framework interfaces a
-// panel needs (all callbacks empty), the unit colour with its change hook, the
+// panel needs (NoxPanelCallbacks), the unit colour with its change hook, the
 // shared colour set, the names of the 27 synchronised rates and the unit index.
-class NoxMod2_GuiBase : public juce::Component,
-                        public juce::AsyncUpdater,
-                        public juce::Timer,
-                        public juce::Slider::Listener,
-                        public juce::Button::Listener,
-                        public juce::ComboBox::Listener,
-                        public juce::Value::Listener
+class NoxMod2_GuiBase : public NoxPanelCallbacks
 {
 public:
     static constexpr int numSyncRates = 27;
 
     NoxMod2_GuiBase();
     ~NoxMod2_GuiBase() override;
-
-    void handleAsyncUpdate() override {}
-    void timerCallback() override {}
-    void sliderValueChanged (juce::Slider*) override {}
-    void sliderDragStarted (juce::Slider*) override {}
-    void sliderDragEnded (juce::Slider*) override {}
-    void buttonClicked (juce::Button*) override {}
-    void buttonStateChanged (juce::Button*) override {}
-    void comboBoxChanged (juce::ComboBox*) override {}
-    void valueChanged (juce::Value&) override {}
 
     // Stores the colour and always runs applyUnitColour.
     virtual void setUnitColour (const juce::Colour& colour);

@@ -117,14 +117,8 @@ void NoxMod2_SahPanel::layout()
     const int top = row.getBottom() + juce::jmax (1, (int) (0.08f * h));
     displayArea = { row.getX() + k, top, juce::jmax (0, row.getWidth() - 2 * k), juce::jmax (0, (int) (0.933f * h) - top) };
 
-    const int left = displayArea.getRight() + juce::jmax (1, (int) (0.024f * w));
-    const int right = (int) (0.988f * w);
-    const int ctop = (int) (0.065f * h), cbottom = (int) (0.88f * h);
-    const int w0 = juce::jmax (0, right - left), h0 = juce::jmax (0, cbottom - ctop);
-    const int cw = (int) (0.38f * (float) w0), cg = (int) (0.11f * (float) w0);
-    const int rh = (int) (0.2f * (float) h0), rg = (int) (0.08f * (float) h0);
-    const int x0 = left + (int) (0.5f * (float) (w0 - 2 * cw - cg));
-    const int y0 = ctop + (int) (0.5f * (float) (h0 - 3 * rg - 4 * rh));
+    const auto g = NoxMod2_PanelSetup::controlGrid (W, H, displayArea.getRight());
+    const int x0 = g.x0, y0 = g.y0, cw = g.columnWidth, cg = g.columnGap, rh = g.rowHeight, rg = g.rowGap;
 
     const int sectionH = (int) (0.56f * (float) rh);
     sourceSectionArea = { x0, y0, 2 * cw + cg, sectionH };
@@ -136,13 +130,9 @@ void NoxMod2_SahPanel::layout()
     for (int i = 0; i < 6; ++i)
     {
         const juce::Rectangle<int> cell (x0 + (i % 2) * (cw + cg), rowY[i], cw, rh);
-        const int cut = (int) (0.41f * (float) cell.getHeight());
-        controlAreas[(size_t) i] = cell.withTrimmedTop (cut);
-        const int gap = juce::jmax (1, (int) (0.09f * (float) cell.getHeight()));
-        captionAreas[(size_t) i] = cell.withHeight (juce::jmax (0, cut - gap));
+        NoxMod2_PanelSetup::splitCell (cell, captionAreas[(size_t) i], controlAreas[(size_t) i]);
     }
-    auto& c1 = captionAreas[1];
-    c1.setWidth (c1.getWidth() - juce::jmin (c1.getWidth(), (int) (0.4f * (float) c1.getWidth())));
+    NoxMod2_PanelSetup::narrowSwitchCaption (captionAreas[1]);
 }
 
 void NoxMod2_SahPanel::resized()

@@ -2,10 +2,11 @@
 
 #include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/modulators/NoxLFO2_Panel.h"
+#include "gui/toolkit/NoxComboBox.h"
 
 // The sample-and-hold page of one unit: the source oscillator (wave, phase,
 // rate, sync), the sampling clock (rate, sync) and the output trace.
-class NoxMod2_SahPanel : public NoxMod2_GuiBase
+class NoxMod2_SahPanel : public NoxMod2_GuiBase, public NoxMod2_EnginePageLooks
 {
 public:
     explicit NoxMod2_SahPanel (int unitIndex);
@@ -21,12 +22,6 @@ public:
     // which 0: the source rate, 1: the sampling rate.
     void updateSyncDisplay (int which);
 
-    juce::SharedResourcePointer<NoxMod2_CLAF_FlatButton> switchLookHolder;
-    juce::LookAndFeel* switchLook = &switchLookHolder.get();
-    juce::SharedResourcePointer<NoxMod2_CLAF_NumbBoxSlider> knobLookHolder;
-    juce::LookAndFeel* knobLook = &knobLookHolder.get();
-    juce::SharedResourcePointer<NoxMod2_CLAF_ParamLabel> captionLookHolder;
-    juce::LookAndFeel* captionLook = &captionLookHolder.get();
     juce::SharedResourcePointer<NoxMod2_CLAF_FlatMenu> menuLookHolder;
     juce::LookAndFeel* menuLook = &menuLookHolder.get();
     juce::SharedResourcePointer<NoxMod2_CLAF_SectionLabel> sectionLookHolder;
@@ -35,7 +30,7 @@ public:
     NoxSah_WaveDispPanel display;
     juce::Slider sourcePhaseKnob, sourceRateKnob, samplingRateKnob;
     juce::TextButton sourceSyncButton, samplingSyncButton;
-    juce::ComboBox waveSelector;
+    NoxComboBox waveSelector;
     juce::OwnedArray<juce::Label> captions;
     juce::Label titleLabel, sourceSection, samplingSection;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
