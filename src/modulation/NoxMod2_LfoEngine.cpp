@@ -83,6 +83,58 @@ void NoxMod2_LfoEngine::updateRate() noexcept
     mainPhasor.setFrequency (std::isfinite (hz) ? hz : 0.0f);
 }
 
+// Both the rendering and the unread path step the unit's state through these,
+// in this order, so a unit that is read again continues exactly where full
+// rendering would have left it.
+void NoxMod2_LfoEngine::stepPhase (float ppqPosition, bool playing, int n, bool withSamples) noexcept
+{
+    if (playing)
+        syncToPosition (ppqPosition);
+
+    const float phaseParam = params.phaseParam.load (std::memory_order_relaxed);
+    if (phaseParam != mainPhasor.phaseOffset)
+        mainPhasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, phaseParam);
+
+    if (withSamples)
+        mainPhasor.generate (n);
+    else
+        mainPhasor.advance (n);
+
+    // Taken and cleared in one step, so a change arriving meanwhile is kept
+    // for the next block.
+    if (params.rateChanged.exchange (false, std::memory_order_acq_rel))
+        updateRate();
+}
+
+bool NoxMod2_LfoEngine::randomWaveWrapped (float& drawn) noexcept
+{
+    const float p = mainPhasor.phase;
+    const bool wrapped = p < previousPhase;
+    if (wrapped)
+        drawn = random.nextFloat();
+    previousPhase = p;
+    return wrapped;
+}
+
+void NoxMod2_LfoEngine::stepJitter (float jitter, int n, bool withSamples) noexcept
+{
+    const float amount = jitter * jitter * 100.0f;
+    jitterPhasor.setFrequency (std::abs (amount));
+    jitterGain = amount * 0.0066666f;
+
+    if (withSamples)
+        jitterPhasor.generate (n);
+    else
+        jitterPhasor.advance (n);
+
+    if (jitterPhasor.phase < jitterLastPhase)
+    {
+        jitterPrevious = jitterTarget;
+        jitterTarget = (jitterRandom.nextFloat() - 0.5f) * 2.0f;
+    }
+    jitterLastPhase = jitterPhasor.phase;
+}
+
 void NoxMod2_LfoEngine::advanceUnread (juce::dsp::AudioBlock<float> block,
                                        ModDisplayValues& displayValues,
                                        OnePoleSmoother& smoother,
@@ -107,42 +159,16 @@ void NoxMod2_LfoEngine::advanceUnread (juce::dsp::AudioBlock<float> block,
 
     // What follows is renderBlock's state, step by step in its order, without
     // its samples.
-    if (playing)
-        syncToPosition (ppqPosition);
-
-    const float phaseParam = params.phaseParam.load (std::memory_order_relaxed);
-    if (phaseParam != mainPhasor.phaseOffset)
-        mainPhasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, phaseParam);
-
-    mainPhasor.advance (n);
-
-    if (params.rateChanged.exchange (false, std::memory_order_acq_rel))
-        updateRate();
+    stepPhase (ppqPosition, playing, n, false);
 
     const int wave = juce::jlimit (0, randomWave, params.wave.load (std::memory_order_relaxed));
-    if (wave == randomWave)
-    {
-        const float p = mainPhasor.phase;
-        if (p < previousPhase)
-            heldValue = random.nextFloat();
-        previousPhase = p;
-    }
+    float drawn = 0.0f;
+    if (wave == randomWave && randomWaveWrapped (drawn))
+        heldValue = drawn;
 
     const float jitter = params.jitter.load (std::memory_order_relaxed);
     if (jitter > 0.0f)
-    {
-        const float amount = jitter * jitter * 100.0f;
-        jitterPhasor.setFrequency (std::abs (amount));
-        jitterGain = amount * 0.0066666f;
-
-        jitterPhasor.advance (n);
-        if (jitterPhasor.phase < jitterLastPhase)
-        {
-            jitterPrevious = jitterTarget;
-            jitterTarget = (jitterRandom.nextFloat() - 0.5f) * 2.0f;
-        }
-        jitterLastPhase = jitterPhasor.phase;
-    }
+        stepJitter (jitter, n, false);
 
     publishCountdown -= requested;
 }
@@ -162,19 +188,7 @@ void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
     // held from there; the processor re-prepares before such blocks.
     const int n = juce::jmin (requested, mainPhasor.phaseBuffer.getNumSamples());
 
-    if (playing)
-        syncToPosition (ppqPosition);
-
-    const float phaseParam = params.phaseParam.load (std::memory_order_relaxed);
-    if (phaseParam != mainPhasor.phaseOffset)
-        mainPhasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, phaseParam);
-
-    mainPhasor.generate (n);
-
-    // Taken and cleared in one step, so a change arriving meanwhile is kept
-    // for the next block.
-    if (params.rateChanged.exchange (false, std::memory_order_acq_rel))
-        updateRate();
+    stepPhase (ppqPosition, playing, n, true);
 
     if (n <= 0)
         return;
@@ -191,13 +205,13 @@ void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
     }
     else
     {
-        const float p = mainPhasor.phase;
-        if (p < previousPhase)
+        float t = 0.0f;
+        if (randomWaveWrapped (t))
         {
-            const float t = random.nextFloat();
             juce::FloatVectorOperations::fill (out, t, n);
 
             // Samples since the wrap keep the previous level.
+            const float p = mainPhasor.phase;
             const float increment = mainPhasor.inverseSampleRate * mainPhasor.getTargetFrequency();
             const float sinceWrap = increment > 0.0f ? p / increment : (float) n;
             const int u = std::isfinite (sinceWrap) ? (int) juce::jlimit (0.0f, (float) (n - 1), sinceWrap) : n - 1;
@@ -208,7 +222,6 @@ void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
         {
             juce::FloatVectorOperations::fill (out, heldValue, n);
         }
-        previousPhase = p;
     }
 
     if (params.invert.load (std::memory_order_relaxed))
@@ -218,16 +231,7 @@ void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
     const float jitter = params.jitter.load (std::memory_order_relaxed);
     if (jitter > 0.0f)
     {
-        const float amount = jitter * jitter * 100.0f;
-        jitterPhasor.setFrequency (std::abs (amount));
-        jitterGain = amount * 0.0066666f;
-
-        jitterPhasor.generate (n);
-        if (jitterPhasor.phase < jitterLastPhase)
-        {
-            jitterPrevious = jitterTarget;
-            jitterTarget = (jitterRandom.nextFloat() - 0.5f) * 2.0f;
-        }
+        stepJitter (jitter, n, true);
 
         const auto* q = jitterPhasor.getPhases (0);
         auto* j = jitterBuffer.getWritePointer (0);
@@ -238,7 +242,6 @@ void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
         }
         juce::FloatVectorOperations::multiply (j, jitterGain, n);
 
-        jitterLastPhase = jitterPhasor.phase;
         juce::FloatVectorOperations::add (out, j, n);
     }
 

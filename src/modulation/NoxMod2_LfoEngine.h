@@ -55,6 +55,11 @@ public:
 
 private:
     void updateRate() noexcept;
+    void stepPhase (float ppqPosition, bool playing, int n, bool withSamples) noexcept;
+    // True when the phase wrapped since the last block; the random wave's next
+    // level is then drawn into `drawn`.
+    bool randomWaveWrapped (float& drawn) noexcept;
+    void stepJitter (float jitter, int n, bool withSamples) noexcept;
 
     LfoParams& params;
     std::array<NoxMod2_WaveTable, numTableWaves> waveTables;
