@@ -1,5 +1,6 @@
 // The recorder section: arming, the record length, the drag item and the
 // call-out, on a real window and through the real processor.
+#include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/sequencer/NoxTamrix2_RecorderPanel.h"
 #include "GuiTestSupport.h"
 #include "RecorderTestSupport.h"
@@ -14,63 +15,8 @@ using nox::test::pumpUntil;
 
 namespace
 {
-// One line per note event and the track name, in absolute ticks.
-juce::StringArray eventLines (const juce::MidiMessageSequence& track)
-{
-    juce::StringArray lines;
-    for (const auto* e : track)
-    {
-        const auto& m = e->message;
-        const auto tick = juce::String (juce::roundToInt (m.getTimeStamp()));
-        if (m.isNoteOn())
-            lines.add ("note_on " + tick + " " + juce::String (m.getNoteNumber()) + " " + juce::String (m.getVelocity())
-                       + " " + juce::String (m.getChannel() - 1));
-        else if (m.isNoteOff())
-            lines.add ("note_off " + tick + " " + juce::String (m.getNoteNumber()) + " "
-                       + juce::String (m.getVelocity()) + " " + juce::String (m.getChannel() - 1));
-        else if (m.isTrackNameEvent())
-            lines.add ("name " + tick + " " + m.getTextFromTextMetaEvent());
-        else if (m.isTempoMetaEvent())
-            lines.add ("tempo " + tick + " " + juce::String (juce::roundToInt (m.getTempoSecondsPerQuarterNote() * 1.0e6)));
-    }
-    return lines;
-}
-
-// The same lines from an independent reader.
-juce::StringArray linesFromMido (const juce::File& file, juce::String& headerLine)
-{
-    const char* script = R"PY(
-import sys, mido
-f = mido.MidiFile(sys.argv[1])
-print(f.type, f.ticks_per_beat, len(f.tracks))
-t = 0
-for m in f.tracks[0]:
-    t += m.time
-    if m.type == 'note_on' and m.velocity > 0:
-        print('note_on', t, m.note, m.velocity, m.channel)
-    elif m.type in ('note_on', 'note_off'):
-        print('note_off', t, m.note, m.velocity, m.channel)
-    elif m.type == 'track_name':
-        print('name', t, m.name)
-    elif m.type == 'set_tempo':
-        print('tempo', t, m.tempo)
-)PY";
-    // Debian's interpreter, which carries python3-mido, rather than whatever
-    // python3 comes first on the path.
-    const juce::File debianPython ("/usr/bin/python3");
-    const auto interpreter = debianPython.existsAsFile() ? debianPython.getFullPathName() : juce::String ("python3");
-    juce::ChildProcess python;
-    if (! python.start (juce::StringArray { interpreter, "-c", script, file.getFullPathName() }))
-        return { "could not start python3" };
-    const auto out = python.readAllProcessOutput();
-    python.waitForProcessToFinish (10000);
-    if (python.getExitCode() != 0)
-        return { "python3 failed: " + out };
-    auto lines = juce::StringArray::fromLines (out.trim());
-    headerLine = lines[0];
-    lines.remove (0);
-    return lines;
-}
+using nox::test::eventLines;
+using nox::test::linesFromMido;
 
 struct PanelWindow
 {
@@ -338,4 +284,34 @@ TEST (RecorderPanel, RealXClicksOnTheRecordButtonArmAndDisarm)
     // The poll stops at its next tick; with no take the item stays hidden.
     nox::test::pumpMessages (400);
     EXPECT_FALSE (panel.dragItem.isVisible());
+}
+
+// "Rec Panel" turned on before the strip restores its last section (the
+// first second): the restore keeps the recorder shown, and a later editor
+// opens with it.
+TEST (RecorderPanel, TurnedOnWithinTheFirstSecondItStaysOn)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    nox::test::useDefaultWindowSettings (p);
+    for (const bool clickFirst : { true, false })
+    {
+        SCOPED_TRACE (clickFirst ? "clicked before the restore" : "restored from the flag");
+        auto editor = nox::test::openEditor (p);
+        auto& strip = editor->getMainPanel()->seqPage.getControlStrip();
+        ASSERT_TRUE (strip.isRestorePending());
+        if (clickFirst)
+        {
+            strip.recorderToggle.triggerClick();
+            ASSERT_TRUE (pumpUntil ([&] { return strip.recorderPanel.isVisible(); }, 10000));
+            ASSERT_TRUE (strip.isRestorePending()) << "the click came after the restore";
+        }
+        ASSERT_TRUE (pumpUntil ([&] { return ! strip.isRestorePending(); }, 10000));
+        // A click the restore posts arrives with the next messages.
+        nox::test::pumpMessages (100);
+        EXPECT_TRUE (strip.recorderToggle.getToggleState());
+        EXPECT_TRUE (strip.recorderPanel.isVisible());
+        EXPECT_FALSE (strip.rangePanel.isVisible());
+        EXPECT_TRUE (p.recorderPanelShown);
+    }
 }
