@@ -160,6 +160,9 @@ TEST (HostedRecorder, ATakeArmedInTheEditorIsExportedWithTheNotesTheHostPlayed)
     const auto out = host.quit();
     ASSERT_EQ (out.exitCode, 0);
 
+    // A standard MIDI file as the reader of any host expects it, byte by byte.
+    EXPECT_EQ (nox::test::smfProblem (file, 1, 1, 960), juce::String());
+
     // JUCE's reader and the independent one read the same file.
     juce::MidiFile read;
     int format = -1;
@@ -231,6 +234,28 @@ TEST (HostedRecorder, ATakeArmedInTheEditorIsExportedWithTheNotesTheHostPlayed)
     }
     const auto fileNotes = pairNotes (fileEvents);
     const auto hostNotes = pairNotes (hostEvents);
+
+    // The offline host plays the same bar from the start: its note-ons are
+    // the take's, at the same ticks.
+    const auto reference = shots.getChildFile ("recorder-reference.txt");
+    {
+        juce::ChildProcess play;
+        ASSERT_TRUE (play.start (juce::StringArray { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "1", "--out-txt",
+                                                     reference.getFullPathName() },
+                                 juce::ChildProcess::wantStdErr));
+        play.readAllProcessOutput();
+        ASSERT_TRUE (play.waitForProcessToFinish (60000));
+        ASSERT_EQ (play.getExitCode(), 0u);
+    }
+    juce::StringArray offlineOns, fileOns;
+    for (const auto& n : noteEvents (reference))
+        if (n.on && (double) n.sample * ticksPerSample < noteOnLimit)
+            offlineOns.add ("note_on " + juce::String (juce::roundToInt ((double) n.sample * ticksPerSample)) + " "
+                            + juce::String (n.note) + " " + juce::String (n.velocity) + " " + juce::String (n.channel));
+    for (const auto& n : fileNotes)
+        fileOns.add (n.on);
+    ASSERT_EQ (offlineOns.size(), 16) << "a bar of the default pattern";
+    EXPECT_EQ (fileOns.joinIntoString ("\n"), offlineOns.joinIntoString ("\n"));
     ASSERT_EQ (hostNotes.size(), 16u) << "a bar of the default pattern";
     ASSERT_EQ (fileNotes.size(), hostNotes.size());
     for (size_t i = 0; i < hostNotes.size(); ++i)

@@ -194,6 +194,8 @@ TEST (RecorderPanel, RecordingCycleThroughTheRealProcessorAndTheExportedFile)
     // The take's note-on at tick 0.24 rounds to 0 and stays before the name.
     const auto fromJuce = eventLines (*read.getTrack (0));
     EXPECT_EQ (fromJuce.size(), 34);
+    EXPECT_EQ (fromJuce.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    EXPECT_EQ (nox::test::smfProblem (file, 1, 1, 960), juce::String());
 
     // The independent reader.
     juce::String header;

@@ -112,4 +112,101 @@ for m in f.tracks[0]:
     lines.remove (0);
     return lines;
 }
+// What is wrong with `file` as a standard MIDI file, or an empty string: the
+// header chunk ("MThd", length 6, format, track count, ticks per quarter note),
+// then every track chunk walked event by event (delta times, running status,
+// meta and system-exclusive lengths) so that each chunk's length is exactly
+// its events ending in one end-of-track event, and the chunks fill the file.
+inline juce::String smfProblem (const juce::File& file, int format, int tracks, int ticksPerQuarter)
+{
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data))
+        return "cannot read " + file.getFullPathName();
+    const auto* b = static_cast<const juce::uint8*> (data.getData());
+    const auto size = data.getSize();
+    auto be = [b] (size_t at, int bytes) {
+        juce::uint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | b[at + (size_t) i];
+        return v;
+    };
+    if (size < 14 || juce::String (juce::CharPointer_ASCII ((const char*) b), 4) != "MThd")
+        return "no header chunk";
+    if (be (4, 4) != 6 || (int) be (8, 2) != format || (int) be (10, 2) != tracks || (int) be (12, 2) != ticksPerQuarter)
+        return "header " + juce::String::toHexString (b, 14);
+    size_t at = 14;
+    for (int t = 0; t < tracks; ++t)
+    {
+        if (at + 8 > size || juce::String (juce::CharPointer_ASCII ((const char*) b + at), 4) != "MTrk")
+            return "no track chunk " + juce::String (t) + " at " + juce::String ((int) at);
+        const auto end = at + 8 + be (at + 4, 4);
+        if (end > size)
+            return "track chunk " + juce::String (t) + " runs past the file's end";
+        at += 8;
+        auto varLength = [&] (juce::uint32& v) {
+            v = 0;
+            for (int i = 0; i < 4 && at < end; ++i)
+            {
+                const auto c = b[at++];
+                v = (v << 7) | (c & 0x7fu);
+                if ((c & 0x80) == 0)
+                    return true;
+            }
+            return false;
+        };
+        int running = 0;
+        bool ended = false;
+        while (at < end && ! ended)
+        {
+            juce::uint32 delta = 0, length = 0;
+            if (! varLength (delta) || at >= end)
+                return "bad delta time at " + juce::String ((int) at);
+            int status = b[at];
+            if (status & 0x80)
+                ++at;
+            else if (running == 0)
+                return "data byte without status at " + juce::String ((int) at);
+            else
+                status = running;
+            if (status == 0xff)
+            {
+                if (at >= end)
+                    return "cut meta event";
+                const int type = b[at++];
+                if (! varLength (length) || at + length > end)
+                    return "bad meta length at " + juce::String ((int) at);
+                at += length;
+                ended = type == 0x2f && length == 0;
+                running = 0;
+            }
+            else if (status == 0xf0 || status == 0xf7)
+            {
+                if (! varLength (length) || at + length > end)
+                    return "bad system-exclusive length at " + juce::String ((int) at);
+                at += length;
+                running = 0;
+            }
+            else if (status >= 0x80 && status < 0xf0)
+            {
+                const size_t bytes = (status & 0xe0) == 0xc0 ? 1 : 2;
+                if (at + bytes > end)
+                    return "cut channel message at " + juce::String ((int) at);
+                for (size_t i = 0; i < bytes; ++i)
+                    if (b[at + i] & 0x80)
+                        return "status byte inside a message at " + juce::String ((int) (at + i));
+                at += bytes;
+                running = status;
+            }
+            else
+                return "unexpected status " + juce::String::toHexString (status) + " in a track";
+        }
+        if (! ended)
+            return "track chunk " + juce::String (t) + " has no end-of-track event";
+        if (at != end)
+            return "track chunk " + juce::String (t) + " goes on after its end-of-track event";
+    }
+    if (at != size)
+        return juce::String ((int) (size - at)) + " bytes after the last track chunk";
+    return {};
+}
 } // namespace nox::test
