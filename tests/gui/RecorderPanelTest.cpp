@@ -116,6 +116,59 @@ TEST (RecorderPanel, RecorderStateHidesAndShowsTheButtonAndTheItem)
     EXPECT_FALSE (panel.dragItem.isVisible()) << "a new take is being recorded";
 }
 
+// The record button starts a 300 ms poll of the armed flag; the first tick
+// after the flag clears turns the button off and shows the drag item exactly
+// when a take exists, so the item is there at most one interval after the
+// take's end.
+TEST (RecorderPanel, ThePollShowsTheItemAtItsFirstTickAfterTheFlagClears)
+{
+    struct Case
+    {
+        const char* name;
+        bool clickedOffAgain, engineFinishesATake, earlierTake, itemShown;
+    };
+    const std::vector<Case> cases {
+        { "a take finishes", false, true, false, true },
+        { "switched off before playing, no take yet", true, false, false, false },
+        { "switched off before playing after an earlier take", true, false, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MidiRecData data;
+        data.hasRecording = c.earlierTake;
+        NoxTamrix2_RecorderPanel panel (data);
+        constexpr int poll = NoxTamrix2_RecorderPanel::armPollTimer;
+
+        panel.recordButton.triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return data.armed.load(); }, 10000));
+        EXPECT_TRUE (panel.juce::MultiTimer::isTimerRunning (poll));
+        EXPECT_EQ (panel.juce::MultiTimer::getTimerInterval (poll), 300);
+
+        // While armed a tick changes nothing.
+        panel.timerCallback (poll);
+        EXPECT_TRUE (panel.juce::MultiTimer::isTimerRunning (poll));
+        EXPECT_TRUE (panel.recordButton.getToggleState());
+        EXPECT_FALSE (panel.dragItem.isVisible());
+
+        if (c.clickedOffAgain)
+        {
+            panel.recordButton.triggerClick();
+            ASSERT_TRUE (pumpUntil ([&] { return ! data.armed.load(); }, 10000));
+        }
+        if (c.engineFinishesATake)
+        {
+            // What the engine does at a take's end, from the audio thread.
+            data.hasRecording = true;
+            data.armed = false;
+        }
+        panel.timerCallback (poll);
+        EXPECT_FALSE (panel.juce::MultiTimer::isTimerRunning (poll));
+        EXPECT_FALSE (panel.recordButton.getToggleState());
+        EXPECT_EQ (panel.dragItem.isVisible(), c.itemShown);
+    }
+}
+
 // A real X click arms, the host plays the record length, the drag item appears once the
 // take is finished, the take holds the played notes, and a press on the item
 // hands a file to the drag that JUCE's reader and an independent reader read
