@@ -295,6 +295,24 @@ TEST (RecorderPanel, ClosingTheEditorWithTheCallOutOpen)
     const auto knobCentre = panel->recordLengthKnob.getBounds().getCentre().toFloat() + juce::Point<float> (10, 10);
     nox::test::clickThroughPeer (*editor->getPeer(), knobCentre, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (panel->recordLengthKnob.getCallOut(), nullptr) << "a right press opens nothing";
+
+    // The wheel steps the length, a small movement by one bar each way, and
+    // opens nothing.
+    auto& recordLength = *p.getValueTreeState()->getRawParameterValue ("record_leng");
+    panel->recordLengthKnob.setValue (4.0, juce::sendNotificationSync);
+    auto wheelTime = juce::Time::currentTimeMillis();
+    for (const auto& [delta, expected] : { std::pair<float, float> { 0.01f, 5.0f }, { -0.01f, 4.0f }, { -0.01f, 3.0f } })
+    {
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = delta;
+        // A slider takes one step per event time.
+        wheelTime += 10;
+        editor->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, knobCentre, wheelTime,
+                                             wheel);
+        EXPECT_EQ (recordLength.load(), expected) << delta;
+    }
+    EXPECT_EQ (panel->recordLengthKnob.getCallOut(), nullptr) << "the wheel opens nothing";
+    panel->recordLengthKnob.setValue (0.0, juce::sendNotificationSync);
     nox::test::clickThroughPeer (*editor->getPeer(), knobCentre);
     ASSERT_NE (panel->recordLengthKnob.getCallOut(), nullptr);
     juce::Component::SafePointer<juce::CallOutBox> box (panel->recordLengthKnob.getCallOut());
