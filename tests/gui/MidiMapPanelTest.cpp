@@ -1,5 +1,6 @@
 // The MIDI input map window, the note names of each place and host, and the
 // transposer that follows the map.
+#include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/editor/NoxDRAV2_MidiMapPanel.h"
 #include "gui/sequencer/NoxTransposer.h"
 #include "GuiTestSupport.h"
@@ -221,4 +222,46 @@ TEST (MidiMapPanel, WindowInsideTheEditorWritesAndSavesTheMapAndClosesWithTheEdi
     editor.reset();
     pumpMessages (100);
     EXPECT_EQ ((int) p.midiMapTree.getProperty ("midimap_tp"), 48);
+}
+
+// The map window's key selectors and the transposer's order selector open the
+// kit's popup: sized from the editor, spread over columns by their item
+// counts, the current item kept in view and ticked.
+TEST (MidiMapPanel, SelectorsOpenTheKitsPopupInsideTheEditor)
+{
+    Noxdrav2AudioProcessor p;
+    nox::test::useDefaultWindowSettings (p);
+    auto editor = nox::test::openEditor (p);
+    editor->showMidiMapWindow();
+    pumpMessages (50);
+    auto& map = editor->getMidiMapPanel();
+    auto& order = editor->getMainPanel()->seqPage.getControlStrip().transposer.orderSelector;
+
+    struct Case
+    {
+        const char* name;
+        NoxComboBox& box;
+    };
+    for (const auto& c : { Case { "transpose", map.selectors[0] }, Case { "pattern", map.selectors[1] },
+                           Case { "trigger", map.selectors[2] }, Case { "order", order } })
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_GT (c.box.getNumItems(), 0);
+        const auto selected = c.box.getSelectedId();
+        ASSERT_NE (selected, 0);
+        const auto options = c.box.createPopupOptions();
+        ASSERT_TRUE (options.has_value()) << "the selector is inside the editor";
+        const auto shape = NoxComboBox::popupShapeFor (c.box.getNumItems(), 605);
+        EXPECT_EQ (options->getMinimumNumColumns(), shape.minimumColumns);
+        EXPECT_EQ (options->getStandardItemHeight(), shape.itemHeight);
+        EXPECT_EQ (options->getItemThatMustBeVisible(), selected);
+        EXPECT_EQ (options->getTargetComponent(), &c.box);
+
+        c.box.prepareItemList();
+        int ticked = 0;
+        for (juce::PopupMenu::MenuItemIterator it (*c.box.getRootMenu(), true); it.next();)
+            if (it.getItem().isTicked)
+                ticked = it.getItem().itemID;
+        EXPECT_EQ (ticked, selected);
+    }
 }

@@ -110,6 +110,9 @@ TEST (MidiTrigPanel, MapWindowChangeUpdatesTriggerTextAndTransposerAtOnce)
 
     trig.powerSwitch.triggerClick();
     nox::test::pumpMessages (50);
+    // An open editor makes its look-and-feel and typefaces the default, so the
+    // sections draw as they do in the strip.
+    auto editor = nox::test::openEditor (p);
     juce::Component strip;
     strip.setSize (212, 122 + 49);
     strip.addAndMakeVisible (transposer);

@@ -1,5 +1,6 @@
 // The recorder section: arming, the record length, the drag item and the
 // call-out, on a real window and through the real processor.
+#include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/sequencer/NoxTamrix2_RecorderPanel.h"
 #include "GuiTestSupport.h"
 #include "RecorderTestSupport.h"
@@ -14,63 +15,8 @@ using nox::test::pumpUntil;
 
 namespace
 {
-// One line per note event and the track name, in absolute ticks.
-juce::StringArray eventLines (const juce::MidiMessageSequence& track)
-{
-    juce::StringArray lines;
-    for (const auto* e : track)
-    {
-        const auto& m = e->message;
-        const auto tick = juce::String (juce::roundToInt (m.getTimeStamp()));
-        if (m.isNoteOn())
-            lines.add ("note_on " + tick + " " + juce::String (m.getNoteNumber()) + " " + juce::String (m.getVelocity())
-                       + " " + juce::String (m.getChannel() - 1));
-        else if (m.isNoteOff())
-            lines.add ("note_off " + tick + " " + juce::String (m.getNoteNumber()) + " "
-                       + juce::String (m.getVelocity()) + " " + juce::String (m.getChannel() - 1));
-        else if (m.isTrackNameEvent())
-            lines.add ("name " + tick + " " + m.getTextFromTextMetaEvent());
-        else if (m.isTempoMetaEvent())
-            lines.add ("tempo " + tick + " " + juce::String (juce::roundToInt (m.getTempoSecondsPerQuarterNote() * 1.0e6)));
-    }
-    return lines;
-}
-
-// The same lines from an independent reader.
-juce::StringArray linesFromMido (const juce::File& file, juce::String& headerLine)
-{
-    const char* script = R"PY(
-import sys, mido
-f = mido.MidiFile(sys.argv[1])
-print(f.type, f.ticks_per_beat, len(f.tracks))
-t = 0
-for m in f.tracks[0]:
-    t += m.time
-    if m.type == 'note_on' and m.velocity > 0:
-        print('note_on', t, m.note, m.velocity, m.channel)
-    elif m.type in ('note_on', 'note_off'):
-        print('note_off', t, m.note, m.velocity, m.channel)
-    elif m.type == 'track_name':
-        print('name', t, m.name)
-    elif m.type == 'set_tempo':
-        print('tempo', t, m.tempo)
-)PY";
-    // Debian's interpreter, which carries python3-mido, rather than whatever
-    // python3 comes first on the path.
-    const juce::File debianPython ("/usr/bin/python3");
-    const auto interpreter = debianPython.existsAsFile() ? debianPython.getFullPathName() : juce::String ("python3");
-    juce::ChildProcess python;
-    if (! python.start (juce::StringArray { interpreter, "-c", script, file.getFullPathName() }))
-        return { "could not start python3" };
-    const auto out = python.readAllProcessOutput();
-    python.waitForProcessToFinish (10000);
-    if (python.getExitCode() != 0)
-        return { "python3 failed: " + out };
-    auto lines = juce::StringArray::fromLines (out.trim());
-    headerLine = lines[0];
-    lines.remove (0);
-    return lines;
-}
+using nox::test::eventLines;
+using nox::test::linesFromMido;
 
 struct PanelWindow
 {
@@ -170,6 +116,59 @@ TEST (RecorderPanel, RecorderStateHidesAndShowsTheButtonAndTheItem)
     EXPECT_FALSE (panel.dragItem.isVisible()) << "a new take is being recorded";
 }
 
+// The record button starts a 300 ms poll of the armed flag; the first tick
+// after the flag clears turns the button off and shows the drag item exactly
+// when a take exists, so the item is there at most one interval after the
+// take's end.
+TEST (RecorderPanel, ThePollShowsTheItemAtItsFirstTickAfterTheFlagClears)
+{
+    struct Case
+    {
+        const char* name;
+        bool clickedOffAgain, engineFinishesATake, earlierTake, itemShown;
+    };
+    const std::vector<Case> cases {
+        { "a take finishes", false, true, false, true },
+        { "switched off before playing, no take yet", true, false, false, false },
+        { "switched off before playing after an earlier take", true, false, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MidiRecData data;
+        data.hasRecording = c.earlierTake;
+        NoxTamrix2_RecorderPanel panel (data);
+        constexpr int poll = NoxTamrix2_RecorderPanel::armPollTimer;
+
+        panel.recordButton.triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return data.armed.load(); }, 10000));
+        EXPECT_TRUE (panel.juce::MultiTimer::isTimerRunning (poll));
+        EXPECT_EQ (panel.juce::MultiTimer::getTimerInterval (poll), 300);
+
+        // While armed a tick changes nothing.
+        panel.timerCallback (poll);
+        EXPECT_TRUE (panel.juce::MultiTimer::isTimerRunning (poll));
+        EXPECT_TRUE (panel.recordButton.getToggleState());
+        EXPECT_FALSE (panel.dragItem.isVisible());
+
+        if (c.clickedOffAgain)
+        {
+            panel.recordButton.triggerClick();
+            ASSERT_TRUE (pumpUntil ([&] { return ! data.armed.load(); }, 10000));
+        }
+        if (c.engineFinishesATake)
+        {
+            // What the engine does at a take's end, from the audio thread.
+            data.hasRecording = true;
+            data.armed = false;
+        }
+        panel.timerCallback (poll);
+        EXPECT_FALSE (panel.juce::MultiTimer::isTimerRunning (poll));
+        EXPECT_FALSE (panel.recordButton.getToggleState());
+        EXPECT_EQ (panel.dragItem.isVisible(), c.itemShown);
+    }
+}
+
 // A real X click arms, the host plays the record length, the drag item appears once the
 // take is finished, the take holds the played notes, and a press on the item
 // hands a file to the drag that JUCE's reader and an independent reader read
@@ -248,6 +247,8 @@ TEST (RecorderPanel, RecordingCycleThroughTheRealProcessorAndTheExportedFile)
     // The take's note-on at tick 0.24 rounds to 0 and stays before the name.
     const auto fromJuce = eventLines (*read.getTrack (0));
     EXPECT_EQ (fromJuce.size(), 34);
+    EXPECT_EQ (fromJuce.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    EXPECT_EQ (nox::test::smfProblem (file, 1, 1, 960), juce::String());
 
     // The independent reader.
     juce::String header;
@@ -294,6 +295,24 @@ TEST (RecorderPanel, ClosingTheEditorWithTheCallOutOpen)
     const auto knobCentre = panel->recordLengthKnob.getBounds().getCentre().toFloat() + juce::Point<float> (10, 10);
     nox::test::clickThroughPeer (*editor->getPeer(), knobCentre, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (panel->recordLengthKnob.getCallOut(), nullptr) << "a right press opens nothing";
+
+    // The wheel steps the length, a small movement by one bar each way, and
+    // opens nothing.
+    auto& recordLength = *p.getValueTreeState()->getRawParameterValue ("record_leng");
+    panel->recordLengthKnob.setValue (4.0, juce::sendNotificationSync);
+    auto wheelTime = juce::Time::currentTimeMillis();
+    for (const auto& [delta, expected] : { std::pair<float, float> { 0.01f, 5.0f }, { -0.01f, 4.0f }, { -0.01f, 3.0f } })
+    {
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = delta;
+        // A slider takes one step per event time.
+        wheelTime += 10;
+        editor->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, knobCentre, wheelTime,
+                                             wheel);
+        EXPECT_EQ (recordLength.load(), expected) << delta;
+    }
+    EXPECT_EQ (panel->recordLengthKnob.getCallOut(), nullptr) << "the wheel opens nothing";
+    panel->recordLengthKnob.setValue (0.0, juce::sendNotificationSync);
     nox::test::clickThroughPeer (*editor->getPeer(), knobCentre);
     ASSERT_NE (panel->recordLengthKnob.getCallOut(), nullptr);
     juce::Component::SafePointer<juce::CallOutBox> box (panel->recordLengthKnob.getCallOut());
@@ -338,4 +357,34 @@ TEST (RecorderPanel, RealXClicksOnTheRecordButtonArmAndDisarm)
     // The poll stops at its next tick; with no take the item stays hidden.
     nox::test::pumpMessages (400);
     EXPECT_FALSE (panel.dragItem.isVisible());
+}
+
+// "Rec Panel" turned on before the strip restores its last section (the
+// first second): the restore keeps the recorder shown, and a later editor
+// opens with it.
+TEST (RecorderPanel, TurnedOnWithinTheFirstSecondItStaysOn)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    nox::test::useDefaultWindowSettings (p);
+    for (const bool clickFirst : { true, false })
+    {
+        SCOPED_TRACE (clickFirst ? "clicked before the restore" : "restored from the flag");
+        auto editor = nox::test::openEditor (p);
+        auto& strip = editor->getMainPanel()->seqPage.getControlStrip();
+        ASSERT_TRUE (strip.isRestorePending());
+        if (clickFirst)
+        {
+            strip.recorderToggle.triggerClick();
+            ASSERT_TRUE (pumpUntil ([&] { return strip.recorderPanel.isVisible(); }, 10000));
+            ASSERT_TRUE (strip.isRestorePending()) << "the click came after the restore";
+        }
+        ASSERT_TRUE (pumpUntil ([&] { return ! strip.isRestorePending(); }, 10000));
+        // A click the restore posts arrives with the next messages.
+        nox::test::pumpMessages (100);
+        EXPECT_TRUE (strip.recorderToggle.getToggleState());
+        EXPECT_TRUE (strip.recorderPanel.isVisible());
+        EXPECT_FALSE (strip.rangePanel.isVisible());
+        EXPECT_TRUE (p.recorderPanelShown);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/toolkit/NoxCLAF_Base.h"
+#include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -66,7 +67,7 @@ public:
     juce::Rectangle<int> keyboardArea, lowerArea;
     juce::Rectangle<float> transposeMark, patternMark, triggerMark, octaveLabelRow;
     std::array<juce::Label, 3> labels;
-    std::array<juce::ComboBox, 3> selectors;
+    std::array<NoxComboBox, 3> selectors;
     std::array<juce::Array<int>, 3> keyLists;
     const std::array<juce::Identifier, 3> keys { juce::Identifier ("midimap_tp"), juce::Identifier ("midimap_bc"),
                                                  juce::Identifier ("midimap_trig") };

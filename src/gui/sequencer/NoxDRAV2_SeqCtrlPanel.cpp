@@ -108,7 +108,9 @@ void NoxDRAV2_SeqCtrlPanel::restoreLastSection()
         return;
     const bool shown = p->recorderPanelShown;
     recorderToggle.setVisible (true);
-    if (shown)
+    // The toggle is clicked on only when it is off: a user who turned it on
+    // within the first second would otherwise see it switched off again.
+    if (shown && ! recorderToggle.getToggleState())
         recorderToggle.triggerClick();
     recorderPanel.setVisible (shown);
     rangePanel.setVisible (! shown);

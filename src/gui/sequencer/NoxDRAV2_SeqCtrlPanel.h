@@ -31,6 +31,8 @@ public:
     void layout() override;
 
     static constexpr int restoreDelayMs = 1000;
+    // True until the delayed restore of the last section has run.
+    bool isRestorePending() const { return restoreCall.isPending(); }
 
     // The record-length knob's text: "----" for 0, else whole bars.
     static juce::String recordLengthText (double value);

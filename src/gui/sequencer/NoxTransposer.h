@@ -55,7 +55,7 @@ public:
     juce::Label title;
     juce::Label scaleStrip;
     juce::Slider transposeSlider;
-    juce::ComboBox orderSelector;
+    NoxComboBox orderSelector;
     std::array<juce::Label, 3> keyLabels;
     juce::MidiKeyboardState keyboardState;
     juce::MidiKeyboardComponent keyboard { keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard };
