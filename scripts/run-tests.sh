@@ -56,11 +56,12 @@ sleep 1
 # done, and fails when any stream failed.
 run_gui_tests() {
   local preset=$1 logdir
+  shift
   logdir=$(mktemp -d)
   local pids=() k
   for k in $(seq 1 "$streams"); do
     DISPLAY=${displays[$((k - 1))]} ctest --preset "$preset" -L gui --no-tests=ignore \
-      -I "${k},,${streams}" >"$logdir/$k.log" 2>&1 &
+      -I "${k},,${streams}" "$@" >"$logdir/$k.log" 2>&1 &
     pids+=("$!")
   done
   local status=0
@@ -79,11 +80,13 @@ for preset in $presets; do
   start=$SECONDS
   cmake --preset "$preset"
   if [ "$preset" = "tsan" ]; then
-    # Under ThreadSanitizer the editor suite with every page built runs far
-    # past the time budget, so that configuration builds and runs the
-    # processor, engine, modulation and integration tests only.
+    # Under ThreadSanitizer the whole editor suite runs far past the time
+    # budget; of the editor tests that configuration builds and runs the
+    # concurrency stress test, the one that proves the threads share nothing
+    # unsynchronised.
     cmake --build --preset "$preset" -j "$jobs" --target \
-      nox_tests_processor nox_tests_engine nox_tests_modulation nox_tests_integration
+      nox_tests_processor nox_tests_engine nox_tests_modulation nox_tests_integration \
+      nox_tests_concurrency
   else
     cmake --build --preset "$preset" -j "$jobs"
   fi
@@ -93,9 +96,7 @@ for preset in $presets; do
   [ "$preset" = "tsan" ] && exclude=(-E '^nox_tests_gui_NOT_BUILT$')
   ctest --preset "$preset" -j "$jobs" -LE gui "${exclude[@]}" || failed+=("$preset")
   tested=$SECONDS
-  if [ "$preset" != "tsan" ]; then
-    run_gui_tests "$preset" || failed+=("$preset (gui)")
-  fi
+  run_gui_tests "$preset" "${exclude[@]}" || failed+=("$preset (gui)")
   echo "run-tests: $preset took $((SECONDS - start)) s: build $((built - start)) s," \
        "tests $((tested - built)) s, editor tests $((SECONDS - tested)) s"
 done

@@ -13,6 +13,7 @@
 
 #include "engine/SeqBlockData.h"
 #include "engine/StateText.h"
+#include "processor/ParameterTreeFlush.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ void NoxParamBase::commitWithoutUndo()
     }
     undoFlushRequested.store (false, std::memory_order_relaxed);
     if (valueTreeState != nullptr)
-        valueTreeState->copyState();
+        flushParameterValuesToTree (*valueTreeState);
     undoManager.clearUndoHistory();
 }
 
@@ -80,7 +81,7 @@ struct ScopedEdit
     void flush()
     {
         if (auto* vts = base.getValueTreeState())
-            vts->copyState();
+            flushParameterValuesToTree (*vts);
     }
     NoxParamBase& base;
 };

@@ -80,9 +80,20 @@ void Noxdrav2AudioProcessor::requestBlockRecall (int block)
 void Noxdrav2AudioProcessor::runPendingBlockRecalls()
 {
     const auto pending = pendingBlockRecalls.exchange (0, std::memory_order_acq_rel);
+    if (pending == 0)
+        return;
+
+    // One commit for every block recalled in this tick: each commit flushes
+    // and copies the whole parameter tree, and automated snapshots of several
+    // blocks would otherwise copy it once per block.
+    const bool outerDefer = deferUndoCommit;
+    deferUndoCommit = true;
     for (int b = 0; b < 8; ++b)
         if ((pending & (1u << b)) != 0)
             recallBlockSnapshot (b, seqBlockData[(size_t) b].currentSnapshot.load(), seqBlockData[(size_t) b]);
+    deferUndoCommit = outerDefer;
+    if (! outerDefer)
+        commitWithoutUndo();
 }
 
 void Noxdrav2AudioProcessor::applyScaleParameter (int position, float v)

@@ -179,3 +179,103 @@ TEST (BundleStateTrailer, AWellFormedStateStillLoadsItsBypassValue)
     EXPECT_GE (target->getBypassParameter()->getValue(), 0.5f);
     EXPECT_FLOAT_EQ (plainOf (*target, pitchIndex), 6.0f);
 }
+
+namespace
+{
+// The component state inside a .vstpreset file: the chunk list's "Comp" entry.
+struct ComponentChunk
+{
+    size_t offset = 0, size = 0;
+    bool found = false;
+};
+
+ComponentChunk componentChunkOf (const juce::MemoryBlock& preset)
+{
+    const auto* data = static_cast<const char*> (preset.getData());
+    const auto total = preset.getSize();
+    constexpr size_t headerSize = 4 + 4 + 32 + 8;
+    if (total < headerSize || std::memcmp (data, "VST3", 4) != 0)
+        return {};
+    const auto listOffset = (size_t) juce::ByteOrder::littleEndianInt64 (data + 40);
+    if (listOffset + 8 > total || std::memcmp (data + listOffset, "List", 4) != 0)
+        return {};
+    const auto entries = (size_t) juce::ByteOrder::littleEndianInt (data + listOffset + 4);
+    for (size_t i = 0; i < entries && listOffset + 8 + 20 * (i + 1) <= total; ++i)
+    {
+        const auto* entry = data + listOffset + 8 + 20 * i;
+        if (std::memcmp (entry, "Comp", 4) == 0)
+        {
+            const auto offset = (size_t) juce::ByteOrder::littleEndianInt64 (entry + 4);
+            const auto size = (size_t) juce::ByteOrder::littleEndianInt64 (entry + 12);
+            if (offset + size <= total && size > trailerOverhead)
+                return { offset, size, true };
+        }
+    }
+    return {};
+}
+
+// Loads a preset through the host's VST3 interface and returns what the
+// module answered to the component's setState.
+bool loadPresetThroughTheComponent (juce::AudioPluginInstance& instance, const juce::MemoryBlock& preset)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            visited = true;
+            accepted = client.setPreset (preset);
+        }
+        juce::MemoryBlock preset;
+        bool visited = false, accepted = false;
+    } visitor;
+    visitor.preset = preset;
+    instance.getExtensions (visitor);
+    EXPECT_TRUE (visitor.visited);
+    return visitor.accepted;
+}
+
+juce::MemoryBlock presetOf (juce::AudioPluginInstance& instance)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { preset = client.getPreset(); }
+        juce::MemoryBlock preset;
+    } visitor;
+    instance.getExtensions (visitor);
+    return visitor.preset;
+}
+} // namespace
+
+TEST (BundleStateTrailer, TheHostIsToldWhenItsStateIsRefused)
+{
+    auto source = nox::test::createHostedInstance();
+    ASSERT_NE (source, nullptr);
+    setPlain (*source, pitchIndex, 9.0f);
+    const auto preset = presetOf (*source);
+    const auto chunk = componentChunkOf (preset);
+    ASSERT_TRUE (chunk.found) << "the preset holds the component state";
+
+    const auto presetWithTrailerSize = [&] (juce::uint64 size) {
+        auto damaged = preset;
+        size = juce::ByteOrder::swapIfBigEndian (size);
+        std::memcpy (static_cast<char*> (damaged.getData()) + chunk.offset + chunk.size - identifierSize - 8, &size, 8);
+        return damaged;
+    };
+
+    auto target = nox::test::createHostedInstance();
+    ASSERT_NE (target, nullptr);
+    setPlain (*target, pitchIndex, 3.0f);
+    ASSERT_TRUE (waitUntil ([&] { return presetNameOf (*target).contains ("*"); }));
+    const auto before = stateOf (*target);
+
+    for (const auto size : { (juce::uint64) (chunk.size - trailerOverhead + 1), (juce::uint64) 0xffffffffull,
+                             std::numeric_limits<juce::uint64>::max() })
+    {
+        SCOPED_TRACE (testing::Message() << "trailer size " << size);
+        EXPECT_FALSE (loadPresetThroughTheComponent (*target, presetWithTrailerSize (size)));
+        EXPECT_TRUE (stateOf (*target) == before) << "the current state is byte-identical";
+    }
+
+    EXPECT_TRUE (loadPresetThroughTheComponent (*target, preset));
+    EXPECT_FLOAT_EQ (plainOf (*target, pitchIndex), 9.0f);
+}

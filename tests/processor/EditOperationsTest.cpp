@@ -1,3 +1,4 @@
+#include "processor/ParameterTreeFlush.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -552,5 +553,27 @@ TEST (EditOperations, RecallWritesTheSnapshotIntoTheParameters)
         EXPECT_EQ (p.getParameterByIndex (base + 60 + s), 0.125f);
     }
     EXPECT_EQ (p.getParameterByIndex (base + 68), 1.0f);
+    EXPECT_FALSE (p.undoManager.canUndo());
+}
+
+TEST (EditOperations, TheTreeFlushWritesChangedValuesThroughTheUndoManager)
+{
+    P p;
+    p.commitWithoutUndo();
+    auto& state = *p.getValueTreeState();
+    const auto id = p.paramIds[4];
+    const auto treeValue = [&] { return (float) state.state.getChildWithProperty ("id", id).getProperty ("value"); };
+
+    p.beginNewTransaction();
+    p.setParameterByIndex (4, 9.0f);
+    flushParameterValuesToTree (state);
+    EXPECT_FLOAT_EQ (treeValue(), 9.0f) << "written at once, not on the state's own timer";
+    ASSERT_TRUE (p.undoManager.canUndo()) << "recorded in the open transaction";
+    p.undo();
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (4), 0.0f);
+
+    // Nothing changed since: a flush records nothing.
+    p.commitWithoutUndo();
+    flushParameterValuesToTree (state);
     EXPECT_FALSE (p.undoManager.canUndo());
 }

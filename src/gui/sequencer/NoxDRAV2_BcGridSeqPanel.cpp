@@ -2,6 +2,7 @@
 
 #include "gui/editor/PluginEditor.h"
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
+#include "processor/ParameterTreeFlush.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -178,7 +179,7 @@ void NoxGridPanelComp::mouseDown (const juce::MouseEvent& e)
     // One undo step per sweep: close what came before, then record the sweep.
     if (parameterState != nullptr)
     {
-        parameterState->copyState();
+        flushParameterValuesToTree (*parameterState);
         if (parameterState->undoManager != nullptr)
             parameterState->undoManager->beginNewTransaction();
     }
@@ -205,7 +206,7 @@ void NoxGridPanelComp::endGesture()
     gesture = false;
     if (parameterState != nullptr)
     {
-        parameterState->copyState();
+        flushParameterValuesToTree (*parameterState);
         if (parameterState->undoManager != nullptr)
             parameterState->undoManager->beginNewTransaction();
     }
@@ -222,7 +223,7 @@ void NoxGridPanelComp::mouseDoubleClick (const juce::MouseEvent& e)
 
     if (parameterState != nullptr)
     {
-        parameterState->copyState();
+        flushParameterValuesToTree (*parameterState);
         if (parameterState->undoManager != nullptr)
             parameterState->undoManager->beginNewTransaction();
     }
@@ -231,7 +232,7 @@ void NoxGridPanelComp::mouseDoubleClick (const juce::MouseEvent& e)
     cell.stoppedDragging();
     if (parameterState != nullptr)
     {
-        parameterState->copyState();
+        flushParameterValuesToTree (*parameterState);
         if (parameterState->undoManager != nullptr)
             parameterState->undoManager->beginNewTransaction();
     }

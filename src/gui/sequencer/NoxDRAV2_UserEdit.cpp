@@ -2,6 +2,7 @@
 
 #include "gui/editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ParameterTreeFlush.h"
 
 namespace
 {
@@ -12,7 +13,7 @@ void flushAndOpenTransaction (const juce::Component& panel)
     if (processor == nullptr)
         return;
     if (auto* state = processor->getValueTreeState())
-        state->copyState();
+        flushParameterValuesToTree (*state);
     processor->beginNewTransaction();
 }
 } // namespace

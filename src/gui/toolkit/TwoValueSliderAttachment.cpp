@@ -1,4 +1,5 @@
 #include "gui/toolkit/TwoValueSliderAttachment.h"
+#include "processor/ParameterTreeFlush.h"
 
 MultiValueAttachedControlBase::MultiValueAttachedControlBase (juce::AudioProcessorValueTreeState& s,
                                                               const juce::StringArray& ids)
@@ -74,7 +75,7 @@ void MultiValueAttachedControlBase::closeUndoStep()
         return;
     // The state writes parameter values into its tree on a timer; flushing
     // first keeps earlier edits out of the next step and this drag's edits in it.
-    state.copyState();
+    flushParameterValuesToTree (state);
     state.undoManager->beginNewTransaction();
 }
 
