@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,21 @@ using nox::test::pumpMessages;
 using nox::test::pumpUntil;
 
 constexpr int deadlineMs = 60000; // sanitizer builds run many times slower
+
+// Outside the sanitizers the threads run far faster than a host's, to stress.
+// Under them every thread but the sleeps runs ten to twenty times slower, and
+// at those rates the message thread never catches up with the recalls and
+// repaints the automation asks for: the framework's message loop then never
+// returns to the test. There the audio thread plays in real time and each
+// automation thread changes a parameter every few blocks, which still puts
+// every thread's accesses side by side for the race detector.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr auto automationInterval = std::chrono::milliseconds (25);
+constexpr auto blockInterval = std::chrono::microseconds (5333);
+#else
+constexpr auto automationInterval = std::chrono::microseconds (300);
+constexpr auto blockInterval = std::chrono::microseconds (500);
+#endif
 
 int indexOf (const char* id)
 {
@@ -61,7 +77,7 @@ private:
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 (juce::jmin (plain, maximum)));
             }
             ++changes;
-            std::this_thread::sleep_for (std::chrono::microseconds (300));
+            std::this_thread::sleep_for (automationInterval);
         }
     }
 
@@ -105,7 +121,7 @@ TEST (Concurrency, PlayingWhileTwoThreadsAutomateAndTheMessageThreadEdits)
             p.processBlock (buffer, midi);
             head.advance (256, 48000.0);
             ++blocks;
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
+            std::this_thread::sleep_for (blockInterval);
         }
     });
 
@@ -130,8 +146,7 @@ TEST (Concurrency, PlayingWhileTwoThreadsAutomateAndTheMessageThreadEdits)
     AutomationThread scaleAutomation (p, scalesAndModulators, 12);
 
     // The message thread: editors come and go, states load, edits land.
-    // Under the sanitizers every editor opening under automation costs tens of
-    // seconds, now that every page follows its parameters; a few rounds still
+    // Under the sanitizers an editor opening costs seconds; a few rounds still
     // cover shown and hidden editors, loads and edits.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     constexpr int rounds = 3;
