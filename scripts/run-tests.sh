@@ -78,7 +78,7 @@ failed=()
 for preset in $presets; do
   echo "run-tests: === $preset ==="
   start=$SECONDS
-  cmake --preset "$preset"
+  cmake --preset "$preset" -DNOX_WARNINGS_AS_ERRORS=ON
   if [ "$preset" = "tsan" ]; then
     # Under ThreadSanitizer the whole editor suite runs far past the time
     # budget; of the editor tests that configuration builds and runs the
