@@ -1,6 +1,6 @@
 #include "engine/BlockChainerData.h"
 
-#include "engine/StateText.h"
+#include "core/StateText.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/EngineRandom.h"
+#include "core/EngineRandom.h"
 #include "engine/NoteLengthTable.h"
-#include "engine/PublishedValue.h"
+#include "core/PublishedValue.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/PublishedValue.h"
-#include "processor/MidiFxDataModelBase.h"
+#include "core/PublishedValue.h"
+#include "core/MidiFxDataModelBase.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

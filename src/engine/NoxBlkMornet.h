@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineRandom.h"
+#include "core/EngineRandom.h"
 #include "engine/NoteLengthTable.h"
 
 #include <juce_dsp/juce_dsp.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/MidiInputSettings.h"
-#include "engine/NoxAudioProcBase.h"
+#include "core/NoxAudioProcBase.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterIdRecord.h"
+#include "core/ParameterIdRecord.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/ParameterIdRecord.h"
+#include "core/ParameterIdRecord.h"
 
 #include "modulation/ModRouting.h"
 

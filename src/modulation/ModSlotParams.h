@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PublishedValue.h"
+#include "core/PublishedValue.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/NoxAudioProcBase.h"
+#include "core/NoxAudioProcBase.h"
 #include "modulation/ModRouting.h"
 #include "modulation/ModSlotParams.h"
 #include "modulation/NoxMod2_EngineBase.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/UnhostedProcessor.h"
+#include "core/UnhostedProcessor.h"
 
 #include "modulation/CurveShapeFactory.h"
 

@@ -12,7 +12,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "engine/SeqBlockData.h"
-#include "engine/StateText.h"
+#include "core/StateText.h"
 #include "processor/ParameterTreeFlush.h"
 
 #include <algorithm>

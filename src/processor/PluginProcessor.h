@@ -5,7 +5,7 @@
 #include "engine/MidiRecData.h"
 #include "engine/NoxDRAV2_MainEngine.h"
 #include "engine/NoxRootScaleHandler.h"
-#include "engine/PublishedValue.h"
+#include "core/PublishedValue.h"
 #include "engine/SeqBlockData.h"
 #include "engine/SeqGlobals.h"
 #include "modulation/LfoParams.h"

@@ -1,6 +1,6 @@
 #include "processor/PluginSettingState.h"
 
-#include "engine/StateText.h"
+#include "core/StateText.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 // field's range and non-finite numbers are skipped.
 #include "processor/PluginProcessor.h"
 
-#include "engine/StateText.h"
+#include "core/StateText.h"
 #include "processor/StateScreen.h"
 
 #include <cmath>
