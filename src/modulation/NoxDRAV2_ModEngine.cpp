@@ -105,12 +105,12 @@ void NoxDRAV2_ModEngine::renderSlots (const juce::dsp::AudioBlock<float>& contro
 
         auto& engine = *units[(size_t) i][(size_t) kind];
         const bool smoothingOn = slot.smoothingOn.load (std::memory_order_relaxed);
+        const ModRenderContext context { block, display[i], smoothers[(size_t) i], smoothingOn, ppqPosition,
+                                         playing, loopRestartSample, loopEndPending, n };
         if (! skipUnreadUnits || (unitsRead & (1u << i)) != 0)
-            engine.renderBlock (block, display[i], smoothers[(size_t) i], smoothingOn, ppqPosition, playing,
-                                loopRestartSample, loopEndPending, n);
+            engine.renderBlock (context);
         else
-            engine.advanceUnread (block, display[i], smoothers[(size_t) i], smoothingOn, ppqPosition, playing,
-                                  loopRestartSample, loopEndPending, n);
+            engine.advanceUnread (context);
     }
 }
 

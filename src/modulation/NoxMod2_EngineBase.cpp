@@ -148,7 +148,7 @@ NoxMod2_EngineBase::NoxMod2_EngineBase()
 
 NoxMod2_EngineBase::~NoxMod2_EngineBase() = default;
 
-void NoxMod2_EngineBase::renderBlock (juce::dsp::AudioBlock<float>, ModDisplayValues&, OnePoleSmoother&, bool, float, bool, int, bool, int)
+void NoxMod2_EngineBase::renderBlock (const ModRenderContext&)
 {
 }
 

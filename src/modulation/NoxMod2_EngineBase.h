@@ -89,6 +89,32 @@ public:
 // Base of the five modulator engine kinds. The AudioProcessor part is never
 // hosted; the modulation engine drives the engine through reset() and the
 // operations below, all on the audio side.
+// One block of one unit, as the modulation engine hands it to the unit's
+// engine kind.
+struct ModRenderContext
+{
+    // One channel, numSamples long; rendering overwrites every sample.
+    juce::dsp::AudioBlock<float> block;
+    ModDisplayValues& displayValues;
+    OnePoleSmoother& smoother;
+    bool smoothingOn = false;
+    float ppqPosition = 0.0f;
+    bool playing = false;
+    // The sample at which the host loop jumps back in this block; -1 when it
+    // does not.
+    int loopRestartSample = -1;
+    // The host loop end is near and a wrap is expected.
+    bool loopEndPending = false;
+    int numSamples = 0;
+
+    // The samples an engine prepared for `prepared` samples renders of this
+    // block; 0 when the block has no channel.
+    int samplesToRender (int prepared) const noexcept
+    {
+        return block.getNumChannels() == 0 ? 0 : juce::jmin (numSamples, (int) block.getNumSamples(), prepared);
+    }
+};
+
 class NoxMod2_EngineBase : public UnhostedProcessor
 {
 public:
@@ -99,37 +125,16 @@ public:
     // the display publish interval.
     virtual void prepare (const juce::dsp::ProcessSpec& spec) = 0;
 
-    // Render one block of the unit's control signal into `block` (one channel,
-    // numSamples long; every sample is overwritten).
-    //   loopRestartSample: sample at which the host loop jumps back in this
-    //                      block, -1 when it does not.
-    //   loopEndPending:    the host loop end is near and a wrap is expected.
-    virtual void renderBlock (juce::dsp::AudioBlock<float> block,
-                              ModDisplayValues& displayValues,
-                              OnePoleSmoother& smoother,
-                              bool smoothingOn,
-                              float ppqPosition,
-                              bool playing,
-                              int loopRestartSample,
-                              bool loopEndPending,
-                              int numSamples);
+    // Render one block of the unit's control signal into the context's block.
+    virtual void renderBlock (const ModRenderContext& context);
 
     // The same block for a unit whose signal no matrix row reads: the engine
     // keeps every state that later blocks and the display depend on (phases,
     // random draws, smoother, display values) exactly as renderBlock would,
     // but may leave the block's samples unwritten. This default renders.
-    virtual void advanceUnread (juce::dsp::AudioBlock<float> block,
-                                ModDisplayValues& displayValues,
-                                OnePoleSmoother& smoother,
-                                bool smoothingOn,
-                                float ppqPosition,
-                                bool playing,
-                                int loopRestartSample,
-                                bool loopEndPending,
-                                int numSamples)
+    virtual void advanceUnread (const ModRenderContext& context)
     {
-        renderBlock (block, displayValues, smoother, smoothingOn, ppqPosition, playing, loopRestartSample, loopEndPending,
-                     numSamples);
+        renderBlock (context);
     }
 
     // Fill the engine's wave tables; each engine's constructor calls it once, last.

@@ -135,31 +135,22 @@ void NoxMod2_LfoEngine::stepJitter (float jitter, int n, bool withSamples) noexc
     jitterLastPhase = jitterPhasor.phase;
 }
 
-void NoxMod2_LfoEngine::advanceUnread (juce::dsp::AudioBlock<float> block,
-                                       ModDisplayValues& displayValues,
-                                       OnePoleSmoother& smoother,
-                                       bool smoothingOn,
-                                       float ppqPosition,
-                                       bool playing,
-                                       int loopRestartSample,
-                                       bool loopEndPending,
-                                       int numSamples)
+void NoxMod2_LfoEngine::advanceUnread (const ModRenderContext& context)
 {
-    const int requested = juce::jlimit (0, (int) block.getNumSamples(), numSamples);
+    const int requested = juce::jlimit (0, (int) context.block.getNumSamples(), context.numSamples);
     const int n = juce::jmin (requested, mainPhasor.phaseBuffer.getNumSamples());
 
     // The smoother's state depends on every sample, and a display value is
     // read from one: such blocks are rendered in full.
-    if (smoothingOn || n <= 0 || publishCountdown - requested <= 0)
+    if (context.smoothingOn || n <= 0 || publishCountdown - requested <= 0)
     {
-        renderBlock (block, displayValues, smoother, smoothingOn, ppqPosition, playing, loopRestartSample, loopEndPending,
-                     numSamples);
+        renderBlock (context);
         return;
     }
 
     // What follows is renderBlock's state, step by step in its order, without
     // its samples.
-    stepPhase (ppqPosition, playing, n, false);
+    stepPhase (context.ppqPosition, context.playing, n, false);
 
     const int wave = juce::jlimit (0, randomWave, params.wave.load (std::memory_order_relaxed));
     float drawn = 0.0f;
@@ -173,27 +164,19 @@ void NoxMod2_LfoEngine::advanceUnread (juce::dsp::AudioBlock<float> block,
     publishCountdown -= requested;
 }
 
-void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
-                                     ModDisplayValues& displayValues,
-                                     OnePoleSmoother& smoother,
-                                     bool smoothingOn,
-                                     float ppqPosition,
-                                     bool playing,
-                                     int,
-                                     bool,
-                                     int numSamples)
+void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
 {
-    const int requested = juce::jlimit (0, (int) block.getNumSamples(), numSamples);
+    const int requested = juce::jlimit (0, (int) context.block.getNumSamples(), context.numSamples);
     // A block longer than prepared is rendered up to the prepared length and
     // held from there; the processor re-prepares before such blocks.
     const int n = juce::jmin (requested, mainPhasor.phaseBuffer.getNumSamples());
 
-    stepPhase (ppqPosition, playing, n, true);
+    stepPhase (context.ppqPosition, context.playing, n, true);
 
     if (n <= 0)
         return;
 
-    auto* out = block.getChannelPointer (0);
+    auto* out = context.block.getChannelPointer (0);
     const auto* phases = mainPhasor.getPhases (0);
     const int wave = juce::jlimit (0, randomWave, params.wave.load (std::memory_order_relaxed));
 
@@ -261,14 +244,14 @@ void NoxMod2_LfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
     if (requested > n)
         juce::FloatVectorOperations::fill (out + n, out[n - 1], requested - n);
 
-    if (smoothingOn)
-        smoother.process (block.getSubBlock (0, (size_t) requested));
+    if (context.smoothingOn)
+        context.smoother.process (context.block.getSubBlock (0, (size_t) requested));
 
     const int c = publishCountdown;
     publishCountdown = c - requested;
     if (publishCountdown > 0)
         return;
 
-    displayValues.level.publish (out[juce::jlimit (0, requested - 1, c)] - random.nextFloat() * 0.00001f);
+    context.displayValues.level.publish (out[juce::jlimit (0, requested - 1, c)] - random.nextFloat() * 0.00001f);
     publishCountdown = publishInterval;
 }

@@ -27,25 +27,9 @@ public:
     void buildWaveTables() override;
     void setRandomSeed (juce::int64 seed) override;
 
-    void renderBlock (juce::dsp::AudioBlock<float> block,
-                      ModDisplayValues& displayValues,
-                      OnePoleSmoother& smoother,
-                      bool smoothingOn,
-                      float ppqPosition,
-                      bool playing,
-                      int loopRestartSample,
-                      bool loopEndPending,
-                      int numSamples) override;
+    void renderBlock (const ModRenderContext& context) override;
 
-    void advanceUnread (juce::dsp::AudioBlock<float> block,
-                        ModDisplayValues& displayValues,
-                        OnePoleSmoother& smoother,
-                        bool smoothingOn,
-                        float ppqPosition,
-                        bool playing,
-                        int loopRestartSample,
-                        bool loopEndPending,
-                        int numSamples) override;
+    void advanceUnread (const ModRenderContext& context) override;
 
     // For tests and the display: the oscillator's phase generator.
     const ModulatorPhasor& getMainPhasor() const noexcept { return mainPhasor; }

@@ -74,18 +74,10 @@ void NoxMod2_MpeEngine::updateRate() noexcept
     phasor.setFrequency (hz);
 }
 
-void NoxMod2_MpeEngine::renderBlock (juce::dsp::AudioBlock<float> block,
-                                     ModDisplayValues& displayValues,
-                                     OnePoleSmoother& smoother,
-                                     bool smoothingOn,
-                                     float ppqPosition,
-                                     bool playing,
-                                     int,
-                                     bool,
-                                     int numSamples)
+void NoxMod2_MpeEngine::renderBlock (const ModRenderContext& context)
 {
-    const int n = juce::jmin (numSamples, (int) block.getNumSamples(), phasor.phaseBuffer.getNumSamples());
-    if (n <= 0 || block.getNumChannels() == 0)
+    const int n = context.samplesToRender (phasor.phaseBuffer.getNumSamples());
+    if (n <= 0)
         return;
 
     // A waiting table is taken when the lock is free, else in a later block.
@@ -95,15 +87,15 @@ void NoxMod2_MpeEngine::renderBlock (juce::dsp::AudioBlock<float> block,
         playbackTable[(size_t) tableSize] = tableCopy[0];
     }
 
-    if (playing)
-        syncToPosition (ppqPosition);
+    if (context.playing)
+        syncToPosition (context.ppqPosition);
 
     if (params.rateChanged.exchange (false, std::memory_order_relaxed))
         updateRate();
 
     phasor.generate (n);
     const float* phases = phasor.getPhases();
-    auto* out = block.getChannelPointer (0);
+    auto* out = context.block.getChannelPointer (0);
 
     for (int i = 0; i < n; ++i)
     {
@@ -114,9 +106,9 @@ void NoxMod2_MpeEngine::renderBlock (juce::dsp::AudioBlock<float> block,
         out[i] = a + (b - a) * (p - (float) k);
     }
 
-    if (smoothingOn)
-        smoother.process (block.getSubBlock (0, (size_t) n));
+    if (context.smoothingOn)
+        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
 
     if (displayUpdateDue.exchange (false))
-        displayValues.position.publish (phases[0]);
+        context.displayValues.position.publish (phases[0]);
 }

@@ -155,27 +155,19 @@ float NoxMod2_PallikEngine::stepRate (int step) const noexcept
     return rate == 0.0f ? baseRateHz : rate;
 }
 
-void NoxMod2_PallikEngine::renderBlock (juce::dsp::AudioBlock<float> block,
-                                        ModDisplayValues& displayValues,
-                                        OnePoleSmoother& smoother,
-                                        bool smoothingOn,
-                                        float ppqPosition,
-                                        bool playing,
-                                        int loopRestartSample,
-                                        bool loopEndPending,
-                                        int numSamples)
+void NoxMod2_PallikEngine::renderBlock (const ModRenderContext& context)
 {
     // Stopped: the channel keeps what was last rendered into it and nothing
     // advances.
-    const int n = juce::jmin (numSamples, (int) block.getNumSamples(), loopPhases.getNumSamples());
-    if (! playing || n <= 0 || block.getNumChannels() == 0)
+    const int n = context.samplesToRender (loopPhases.getNumSamples());
+    if (! context.playing || n <= 0)
         return;
 
     constexpr auto relaxed = std::memory_order_relaxed;
-    auto* out = block.getChannelPointer (0);
+    auto* out = context.block.getChannelPointer (0);
     lastStepChange = -1;
 
-    syncToPosition (ppqPosition);
+    syncToPosition (context.ppqPosition);
 
     if (params.speedChanged.exchange (false, relaxed))
         updateBaseRate();
@@ -217,7 +209,7 @@ void NoxMod2_PallikEngine::renderBlock (juce::dsp::AudioBlock<float> block,
     const int endStep = juce::jlimit (0, numSteps - 1, (int) (loop[n - 1] * 15.9995));
 
     int change = -1;
-    if (loopRestartSample != -1)
+    if (context.loopRestartSample != -1)
     {
         // The host loop jumped back: find the step from the unwarped loop phase
         // at the end of the block; the change falls on the restart sample only
@@ -232,9 +224,9 @@ void NoxMod2_PallikEngine::renderBlock (juce::dsp::AudioBlock<float> block,
         wrapCount = 0;
         currentStep = stepOrder[(size_t) (s % length + start)];
         if (f < 0.15f)
-            change = juce::jlimit (0, n - 1, loopRestartSample);
+            change = juce::jlimit (0, n - 1, context.loopRestartSample);
     }
-    else if (! loopEndPending && lastLoopStep != endStep)
+    else if (! context.loopEndPending && lastLoopStep != endStep)
     {
         // The new step starts 30 samples before the warped loop phase enters
         // it, but never before the block.
@@ -272,12 +264,12 @@ void NoxMod2_PallikEngine::renderBlock (juce::dsp::AudioBlock<float> block,
         ++p;
     }
 
-    if (smoothingOn)
-        smoother.process (block.getSubBlock (0, (size_t) n));
+    if (context.smoothingOn)
+        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
 
     if (change >= 0)
     {
         lastStepChange = change;
-        displayValues.position.publish ((float) currentStep);
+        context.displayValues.position.publish ((float) currentStep);
     }
 }

@@ -36,15 +36,7 @@ public:
 
     void reset() override;
     void prepare (const juce::dsp::ProcessSpec& spec) override;
-    void renderBlock (juce::dsp::AudioBlock<float> block,
-                      ModDisplayValues& displayValues,
-                      OnePoleSmoother& smoother,
-                      bool smoothingOn,
-                      float ppqPosition,
-                      bool playing,
-                      int loopRestartSample,
-                      bool loopEndPending,
-                      int numSamples) override;
+    void renderBlock (const ModRenderContext& context) override;
     void buildWaveTables() override;
     void setBpm (float newBpm) override;
     void syncToPosition (float ppqPosition) override;

@@ -145,22 +145,14 @@ float NoxMod2_ProbLfoEngine::waveValue (int wave, float x) const noexcept
     return lookUp (waveTables[(size_t) juce::jlimit (0, numTableWaves - 1, wave)], x);
 }
 
-void NoxMod2_ProbLfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
-                                         ModDisplayValues& displayValues,
-                                         OnePoleSmoother& smoother,
-                                         bool smoothingOn,
-                                         float ppqPosition,
-                                         bool playing,
-                                         int,
-                                         bool,
-                                         int numSamples)
+void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
 {
-    const int n = juce::jmin (numSamples, (int) block.getNumSamples(), phasor.phaseBuffer.getNumSamples());
-    if (n <= 0 || block.getNumChannels() == 0)
+    const int n = context.samplesToRender (phasor.phaseBuffer.getNumSamples());
+    if (n <= 0)
         return;
 
     constexpr auto relaxed = std::memory_order_relaxed;
-    auto* out = block.getChannelPointer (0);
+    auto* out = context.block.getChannelPointer (0);
 
     // After a tempo change a synced rate is recomputed before the phase is
     // taken from the host position, so both use the new tempo.
@@ -176,8 +168,8 @@ void NoxMod2_ProbLfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
         }
     }
 
-    if (playing)
-        syncToPosition (ppqPosition);
+    if (context.playing)
+        syncToPosition (context.ppqPosition);
 
     if (params.rateRangeChanged.exchange (false, relaxed))
         applyRateRange();
@@ -239,8 +231,8 @@ void NoxMod2_ProbLfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
         for (int i = 0; i < n; ++i)
             out[i] = saturator.processSample (out[i] * 2.0f);
 
-    if (smoothingOn)
-        smoother.process (block.getSubBlock (0, (size_t) n));
+    if (context.smoothingOn)
+        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
 
     const int c = publishCountdown;
     publishCountdown = c - n;
@@ -248,6 +240,6 @@ void NoxMod2_ProbLfoEngine::renderBlock (juce::dsp::AudioBlock<float> block,
         return;
 
     const float level = out[juce::jlimit (0, n - 1, c)] - random.nextFloat() * 0.00001f;
-    displayValues.level.publish (level);
+    context.displayValues.level.publish (level);
     publishCountdown = publishInterval;
 }

@@ -88,22 +88,14 @@ void NoxMod2_SahEngine::updateRates() noexcept
     clockPhasor.setFrequency (clockFrequency());
 }
 
-void NoxMod2_SahEngine::renderBlock (juce::dsp::AudioBlock<float> block,
-                                     ModDisplayValues& displayValues,
-                                     OnePoleSmoother& smoother,
-                                     bool smoothingOn,
-                                     float ppqPosition,
-                                     bool playing,
-                                     int,
-                                     bool,
-                                     int numSamples)
+void NoxMod2_SahEngine::renderBlock (const ModRenderContext& context)
 {
-    const int n = juce::jmin (numSamples, (int) block.getNumSamples(), waveBuffer.getNumSamples());
-    if (n <= 0 || block.getNumChannels() == 0)
+    const int n = context.samplesToRender (waveBuffer.getNumSamples());
+    if (n <= 0)
         return;
 
     constexpr auto relaxed = std::memory_order_relaxed;
-    auto* out = block.getChannelPointer (0);
+    auto* out = context.block.getChannelPointer (0);
 
     // After a tempo change the synced rates are recomputed before the phases
     // are taken from the host position, so both use the new tempo.
@@ -116,8 +108,8 @@ void NoxMod2_SahEngine::renderBlock (juce::dsp::AudioBlock<float> block,
             clockPhasor.setFrequency (clockFrequency());
     }
 
-    if (playing)
-        syncToPosition (ppqPosition);
+    if (context.playing)
+        syncToPosition (context.ppqPosition);
 
     if (params.sourceChanged.exchange (false, relaxed))
         updateSourceRate();
@@ -168,14 +160,14 @@ void NoxMod2_SahEngine::renderBlock (juce::dsp::AudioBlock<float> block,
     }
     previousClockPhase = c;
 
-    if (smoothingOn)
-        smoother.process (block.getSubBlock (0, (size_t) n));
+    if (context.smoothingOn)
+        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
 
     const int d = publishCountdown;
     publishCountdown = d - n;
     if (publishCountdown > 0)
         return;
 
-    displayValues.level.publish (out[juce::jlimit (0, n - 1, d)] - random.nextFloat() * 0.00001f);
+    context.displayValues.level.publish (out[juce::jlimit (0, n - 1, d)] - random.nextFloat() * 0.00001f);
     publishCountdown = publishInterval;
 }

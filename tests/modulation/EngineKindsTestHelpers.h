@@ -29,8 +29,8 @@ struct EngineDriver
         if (n < 0)
             n = blockSize;
         juce::dsp::AudioBlock<float> block (buffer);
-        engine.renderBlock (block.getSubBlock (0, (size_t) n), display, smoother, smoothingOn, (float) ppq, playing,
-                            loopRestartSample, loopEndPending, n);
+        engine.renderBlock ({ block.getSubBlock (0, (size_t) n), display, smoother, smoothingOn, (float) ppq, playing,
+                              loopRestartSample, loopEndPending, n });
         if (playing)
             ppq += n * bpm / (60.0 * sampleRate);
         return buffer.getReadPointer (0);

@@ -27,7 +27,7 @@ struct LfoRig
     const float* render (int n = -1, float ppq = 0.0f, bool playing = false, bool smoothing = false)
     {
         const int count = n < 0 ? block : n;
-        engine.renderBlock (juce::dsp::AudioBlock<float> (buffer), display, smoother, smoothing, ppq, playing, -1, false, count);
+        engine.renderBlock ({ juce::dsp::AudioBlock<float> (buffer), display, smoother, smoothing, ppq, playing, -1, false, count });
         return buffer.getReadPointer (0);
     }
 

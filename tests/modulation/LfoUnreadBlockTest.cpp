@@ -29,9 +29,9 @@ struct Lfo
     {
         juce::dsp::AudioBlock<float> b (buffer);
         if (read)
-            engine.renderBlock (b, display, smoother, false, ppq, playing, -1, false, n);
+            engine.renderBlock ({ b, display, smoother, false, ppq, playing, -1, false, n });
         else
-            engine.advanceUnread (b, display, smoother, false, ppq, playing, -1, false, n);
+            engine.advanceUnread ({ b, display, smoother, false, ppq, playing, -1, false, n });
     }
 
     LfoParams params;
