@@ -4,6 +4,7 @@
 
 #include "engine/BlockChainerData.h"
 #include "engine/NoxDRAV2_MidiInputProcessor.h"
+#include "engine/StepDirections.h"
 
 #include <cmath>
 
@@ -18,13 +19,7 @@ int rawStepOf (double phase) noexcept
     return juce::jmin ((int) std::floor (juce::jmax (phase, 0.0) * 64.0 + 1.0e-9), 63);
 }
 
-int positiveMod (int a, int m) noexcept
-{
-    if (m <= 0)
-        return 0;
-    const int r = a % m;
-    return r < 0 ? r + m : r;
-}
+using nox::positiveMod;
 } // namespace
 
 //==============================================================================
@@ -53,28 +48,8 @@ int NoxDRAV2_BcEngineBase::pickStep (int counter, int direction, int base, int s
 {
     size = juce::jlimit (1, numRawSteps, size);
     const int c = counter + numRawSteps * cycles;
-    auto at = [values] (int index) { return values[(size_t) positiveMod (index, numStepValues)]; };
-
-    switch (direction)
-    {
-        case 0: return at (base + positiveMod (c, size));
-        case 1: return at (base + size - 1 - positiveMod (c, size));
-        case 2:
-        {
-            // 0, 1, .., size-1, size-2, .., 1 without repeating the ends.
-            const int i = positiveMod (c, juce::jmax (2 * size - 2, 1));
-            return at (base + (i < size ? i : 2 * (size - 1) - i));
-        }
-        case 3:
-        {
-            // 0, 1, .., size-1, size-1, .., 0.
-            const int i = positiveMod (c, 2 * size);
-            return at (base + (i < size ? i : 2 * size - 1 - i));
-        }
-        case 4: return at (base + random.nextInt (size));
-        case 5: return at (shuffleOrder[(size_t) positiveMod (c, size)]);
-        default: return at (base + positiveMod (c, size));
-    }
+    const int picked = nox::stepIndexForDirection (c, direction, base, size, random, shuffleOrder.data(), size);
+    return values[(size_t) positiveMod (picked >= 0 ? picked : base + positiveMod (c, size), numStepValues)];
 }
 
 //==============================================================================

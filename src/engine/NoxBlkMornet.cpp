@@ -1,32 +1,11 @@
 #include "engine/NoxBlkMornet.h"
 
 #include "core/UnitWrap.h"
+#include "engine/StepDirections.h"
 
 #include <cmath>
 
-namespace
-{
-int positiveMod (int a, int m) noexcept
-{
-    if (m <= 0)
-        return 0;
-    const int r = a % m;
-    return r < 0 ? r + m : r;
-}
-
-// Entry i of the ping-pong order over count steps: 0 .. count-1 .. 1.
-int pingPongEntry (int count, int i) noexcept
-{
-    const int last = count - 1;
-    return i <= last ? i : 2 * last - i;
-}
-
-// Entry i of the ping-pong order with repeated ends: 0 .. count-1, count-1 .. 0.
-int pingPongRepeatEntry (int count, int i) noexcept
-{
-    return i < count ? i : 2 * count - 1 - i;
-}
-} // namespace
+using nox::positiveMod;
 
 NoxDRAV2_SeqBlockEngineBase::NoxDRAV2_SeqBlockEngineBase()
 {
@@ -51,18 +30,9 @@ int NoxDRAV2_SeqBlockEngineBase::pickStep (int tick, int kind, int base, int cou
 {
     count = juce::jlimit (1, maxTableSteps, count);
     const int c = tick + 16 * wraps;
-    auto at = [values] (int index) { return values[(size_t) positiveMod (index, numStepValues)]; };
-
-    switch (kind)
-    {
-        case 0: return at (base + positiveMod (c, count));
-        case 1: return at (base + count - 1 - positiveMod (c, count));
-        case 2: return at (base + pingPongEntry (count, positiveMod (c, juce::jmax (2 * count - 2, 1))));
-        case 3: return at (base + pingPongRepeatEntry (count, positiveMod (c, 2 * count)));
-        case 4: return at (base + random.nextInt (count));
-        case 5: return at (shuffleOrder[(size_t) positiveMod (c, juce::jmin (count, maxShuffleSteps))]);
-        default: return at (c);
-    }
+    const int picked = nox::stepIndexForDirection (c, kind, base, count, random, shuffleOrder.data(),
+                                                   juce::jmin (count, maxShuffleSteps));
+    return values[(size_t) positiveMod (picked >= 0 ? picked : c, numStepValues)];
 }
 
 NoxBlkMornet::NoxBlkMornet() = default;
