@@ -5,37 +5,10 @@
 #include <cmath>
 
 //==============================================================================
-ModulatorPhasor::ModulatorPhasor()
-{
-    frequency.setCurrentAndTargetValue (0.1f);
-}
-
 void ModulatorPhasor::allocate (int numChannels, int maximumBlockSize)
 {
     phaseBuffer.setSize (juce::jmax (1, numChannels), juce::jmax (1, maximumBlockSize), false, true, false);
     phaseBuffer.clear();
-}
-
-void ModulatorPhasor::prepare (const juce::dsp::ProcessSpec& spec)
-{
-    sampleRate = juce::jmax ((float) spec.sampleRate, 1000.0f);
-    inverseSampleRate = 1.0f / sampleRate;
-    glideLength = (int) std::floor (sampleRate * 0.01f);
-    frequency.reset (glideLength); // also ends any glide: current = target
-    phase = 0.0f;
-    samplesPerBeat = sampleRate * 60.0f / bpm;
-}
-
-void ModulatorPhasor::setFrequency (float hz) noexcept
-{
-    // SmoothedValue ignores an unchanged target and jumps when the glide length is 0.
-    frequency.setTargetValue (hz);
-}
-
-void ModulatorPhasor::setBpm (float newBpm) noexcept
-{
-    bpm = newBpm;
-    samplesPerBeat = sampleRate * 60.0f / bpm;
 }
 
 bool ModulatorPhasor::generate (int n) noexcept
@@ -44,37 +17,12 @@ bool ModulatorPhasor::generate (int n) noexcept
         return false;
 
     n = juce::jmin (n, phaseBuffer.getNumSamples());
-    auto* out = phaseBuffer.getWritePointer (0);
-    const float startPhase = phase;
-    const bool offsetOn = phaseOffset != 0.0f;
-
-    if (! frequency.isSmoothing())
-    {
-        const float increment = frequency.getTargetValue() * inverseSampleRate;
-        float p = phase;
-        for (int i = 0; i < n; ++i)
-        {
-            out[i] = offsetOn ? wrapToUnit (p + phaseOffset) : p;
-            p = wrapToUnit (p + increment);
-        }
-        phase = wrapToUnit (phase + (float) n * increment);
-    }
-    else
-    {
-        float p = phase;
-        for (int i = 0; i < n; ++i)
-        {
-            out[i] = offsetOn ? wrapToUnit (p + phaseOffset) : p;
-            const float f = frequency.getNextValue();
-            p = wrapToUnit (p + f * inverseSampleRate);
-        }
-        phase = p;
-    }
+    const bool wrapped = step (phaseBuffer.getWritePointer (0), n, phaseOffset);
 
     if (phaseBuffer.getNumChannels() > 1)
         phaseBuffer.copyFrom (1, 0, phaseBuffer, 0, 0, n);
 
-    return phase < startPhase;
+    return wrapped;
 }
 
 void ModulatorPhasor::advance (int n) noexcept
@@ -82,27 +30,12 @@ void ModulatorPhasor::advance (int n) noexcept
     if (n <= 0)
         return;
 
-    n = juce::jmin (n, phaseBuffer.getNumSamples());
-    if (! frequency.isSmoothing())
-    {
-        phase = wrapToUnit (phase + (float) n * (frequency.getTargetValue() * inverseSampleRate));
-    }
-    else
-    {
-        float p = phase;
-        for (int i = 0; i < n; ++i)
-        {
-            const float f = frequency.getNextValue();
-            p = wrapToUnit (p + f * inverseSampleRate);
-        }
-        phase = p;
-    }
+    step (nullptr, juce::jmin (n, phaseBuffer.getNumSamples()), 0.0f);
 }
 
 void ModulatorPhasor::syncToPosition (float ppq) noexcept
 {
-    const float x = inverseSampleRate * frequency.getTargetValue() * samplesPerBeat * ppq;
-    phase = x - std::floor (x);
+    phase = phaseAtPosition (ppq);
     if (phase >= 1.0f) // rounding of a tiny negative fraction
         phase = 0.0f;
 }

@@ -3,6 +3,7 @@
 #include "core/UnhostedProcessor.h"
 
 #include "modulation/CurveShapeFactory.h"
+#include "modulation/PhaseGenerator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -15,20 +16,14 @@ struct ModDisplayValues;
 using NoxMod2_WaveTable = juce::dsp::LookupTableTransform<float>;
 
 //==============================================================================
-// Single-precision phase generator with a 10 ms linear frequency glide.
-// Phases are in [0, 1). The owning engine sizes `phaseBuffer` in its prepare
-// (one or two channels) through allocate().
-class ModulatorPhasor
+// The wave phase of a modulator unit: phases in [0, 1) written into
+// `phaseBuffer`, which the owning engine sizes in its prepare (one or two
+// channels) through allocate().
+class ModulatorPhasor : public PhaseGenerator<float>
 {
 public:
-    ModulatorPhasor();
-
     // Sizes the phase buffer; call from the owning engine's prepare.
     void allocate (int numChannels, int maximumBlockSize);
-    void prepare (const juce::dsp::ProcessSpec& spec);
-
-    void setFrequency (float hz) noexcept;
-    void setBpm (float newBpm) noexcept;
 
     // Writes n phases into phaseBuffer and advances the phase. Returns true when
     // the phase wrapped inside the block (it ends lower than it started).
@@ -43,26 +38,11 @@ public:
     // (not the gliding) frequency.
     void syncToPosition (float ppq) noexcept;
 
-    float getTargetFrequency() const noexcept { return frequency.getTargetValue(); }
-    float getCurrentFrequency() const noexcept { return frequency.getCurrentValue(); }
-    bool isGliding() const noexcept { return frequency.isSmoothing(); }
-    int getGlideLength() const noexcept { return glideLength; }
-
     const float* getPhases (int channel = 0) const noexcept { return phaseBuffer.getReadPointer (channel); }
     float* getPhasesForWriting (int channel = 0) noexcept { return phaseBuffer.getWritePointer (channel); }
 
-    bool synced = false;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> frequency;
-    float sampleRate = 48000.0f;
-    float inverseSampleRate = 1.0f / 48000.0f;
-    float samplesPerBeat = 24000.0f;
-    float bpm = 120.0f;
-    float phase = 0.0f;
     float phaseOffset = 0.0f;
     juce::AudioBuffer<float> phaseBuffer;
-
-private:
-    int glideLength = 0;
 };
 
 //==============================================================================
