@@ -21,6 +21,38 @@ struct ChainerSnapshot
         }
     }
 
+    // Every field, in the order of the chainer's parameters from the first
+    // step's block on: the steps' blocks, the steps' snapshots, then
+    // direction, size and speed.
+    static constexpr int numValues = 2 * numSteps + 3;
+    using Values = std::array<int, (size_t) numValues>;
+
+    Values gather() const noexcept
+    {
+        Values values {};
+        for (size_t k = 0; k < (size_t) numSteps; ++k)
+        {
+            values[k] = stepBlock[k].load (std::memory_order_relaxed);
+            values[numSteps + k] = stepSnapshot[k].load (std::memory_order_relaxed);
+        }
+        values[2 * numSteps] = direction.load (std::memory_order_relaxed);
+        values[2 * numSteps + 1] = sizeMinus1.load (std::memory_order_relaxed);
+        values[2 * numSteps + 2] = speed.load (std::memory_order_relaxed);
+        return values;
+    }
+
+    void scatter (const Values& values) noexcept
+    {
+        for (size_t k = 0; k < (size_t) numSteps; ++k)
+        {
+            stepBlock[k].store (values[k], std::memory_order_relaxed);
+            stepSnapshot[k].store (values[numSteps + k], std::memory_order_relaxed);
+        }
+        direction.store (values[2 * numSteps], std::memory_order_relaxed);
+        sizeMinus1.store (values[2 * numSteps + 1], std::memory_order_relaxed);
+        speed.store (values[2 * numSteps + 2], std::memory_order_relaxed);
+    }
+
     std::atomic<int> direction { 0 };
     std::atomic<int> sizeMinus1 { 7 };
     std::atomic<int> speed { 0 };

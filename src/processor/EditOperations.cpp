@@ -355,33 +355,15 @@ void Noxdrav2AudioProcessor::copyChainerSnapshot (int from, int to)
         return;
 
     const juce::ScopedLock sl (snapshotCopyLock);
-    std::array<int, 131> values {};
-    const auto& src = blockChainerData.snapshots[(size_t) from];
-    for (size_t k = 0; k < 64; ++k)
-    {
-        values[k] = src.stepBlock[k].load (std::memory_order_relaxed);
-        values[64 + k] = src.stepSnapshot[k].load (std::memory_order_relaxed);
-    }
-    values[128] = src.direction.load (std::memory_order_relaxed);
-    values[129] = src.sizeMinus1.load (std::memory_order_relaxed);
-    values[130] = src.speed.load (std::memory_order_relaxed);
-
-    auto& dst = blockChainerData.snapshots[(size_t) to];
-    for (size_t k = 0; k < 64; ++k)
-    {
-        dst.stepBlock[k].store (values[k], std::memory_order_relaxed);
-        dst.stepSnapshot[k].store (values[64 + k], std::memory_order_relaxed);
-    }
-    dst.direction.store (values[128], std::memory_order_relaxed);
-    dst.sizeMinus1.store (values[129], std::memory_order_relaxed);
-    dst.speed.store (values[130], std::memory_order_relaxed);
+    const auto values = blockChainerData.snapshots[(size_t) from].gather();
+    blockChainerData.snapshots[(size_t) to].scatter (values);
     blockChainerData.speedChanged.exchange (true);
 
     if (to == (int) getParameterByIndex (ParameterTable::chainerSnapshotIndex))
     {
         // Same order as the snapshot push of the chainer timer: steps' blocks,
         // steps' snapshots, then direction, size and speed.
-        for (int i = 0; i < 131; ++i)
+        for (int i = 0; i < ChainerSnapshot::numValues; ++i)
             setParameterByIndex (ParameterTable::chainerStepBlockBase + i, (float) values[(size_t) i]);
         commitWithoutUndo();
     }

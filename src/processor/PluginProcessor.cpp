@@ -190,17 +190,8 @@ void Noxdrav2AudioProcessor::pushChainerSnapshotToParameters()
 {
     // Copy first: each push re-enters the routing, which stores into whichever
     // snapshot is current.
-    const auto& snap = blockChainerData.current();
-    std::array<int, 131> values {};
-    for (size_t k = 0; k < 64; ++k)
-    {
-        values[k] = snap.stepBlock[k].load (std::memory_order_relaxed);
-        values[64 + k] = snap.stepSnapshot[k].load (std::memory_order_relaxed);
-    }
-    values[128] = snap.direction.load (std::memory_order_relaxed);
-    values[129] = snap.sizeMinus1.load (std::memory_order_relaxed);
-    values[130] = snap.speed.load (std::memory_order_relaxed);
-    for (int i = 0; i < 131; ++i)
+    const auto values = blockChainerData.current().gather();
+    for (int i = 0; i < ChainerSnapshot::numValues; ++i)
         setParameterByIndex (ParameterTable::chainerStepBlockBase + i, (float) values[(size_t) i]);
 }
 
