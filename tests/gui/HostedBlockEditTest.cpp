@@ -4,33 +4,15 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/sequencer/NoxDRAV2_SeqBlockUnitPanel.h"
+#include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using Note = nox::test::HostNoteOn;
 using nox::test::NoxhostSession;
-
-struct Note
-{
-    juce::int64 sample;
-    int note, velocity;
-};
-
-std::vector<Note> noteOns (const juce::File& txt)
-{
-    std::vector<Note> notes;
-    for (const auto& line : juce::StringArray::fromLines (txt.loadFileAsString()))
-    {
-        const auto fields = juce::StringArray::fromTokens (line, "\t", "");
-        if (line.startsWith ("#") || fields.size() != 5)
-            continue;
-        if ((fields[1].getHexValue32() & 0xf0) == 0x90 && fields[3].getIntValue() > 0)
-            notes.push_back ({ fields[0].getLargeIntValue(), fields[2].getIntValue(), fields[3].getIntValue() });
-    }
-    return notes;
-}
 
 // Where the controls of block 1 are in an editor at its default size.
 struct Targets
@@ -110,20 +92,16 @@ TEST (HostedBlockEdit, SweepAndStepSwitchReachThePlayedNotes)
     // the edit (one bar of margin) are the same, at the same samples.
     const auto reference = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("reference.txt");
     {
-        juce::ChildProcess play;
-        juce::StringArray args { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "8", "--out-txt", reference.getFullPathName() };
         // Block 1: velocity steps 1..4 at the top, step 2 off (parameter table order).
+        juce::StringArray args;
         for (int k = 0; k < 4; ++k)
             args.addArray ({ "--set", juce::String (36 + k) + "=1" });
         args.addArray ({ "--set", juce::String (12 + 1) + "=0" });
-        ASSERT_TRUE (play.start (args, juce::ChildProcess::wantStdErr));
-        play.readAllProcessOutput();
-        ASSERT_TRUE (play.waitForProcessToFinish (60000));
-        ASSERT_EQ (play.getExitCode(), 0u);
+        ASSERT_TRUE (nox::test::playOffline (reference, 8, args));
     }
-    const auto expected = noteOns (reference);
+    const auto expected = nox::test::hostNoteOns (reference);
     std::vector<Note> played;
-    for (const auto& n : noteOns (out.txt))
+    for (const auto& n : nox::test::hostNoteOns (out.txt))
         if (n.sample > editedAt + bar && n.sample < editedAt + 3 * bar)
             played.push_back (n);
     std::vector<Note> want;

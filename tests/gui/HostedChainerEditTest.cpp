@@ -4,6 +4,7 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
+#include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +13,8 @@
 
 namespace
 {
+using Note = nox::test::HostNoteOn;
 using nox::test::NoxhostSession;
-
-struct Note
-{
-    juce::int64 sample;
-    int note;
-};
-
-std::vector<Note> noteOns (const juce::File& txt)
-{
-    std::vector<Note> notes;
-    for (const auto& line : juce::StringArray::fromLines (txt.loadFileAsString()))
-    {
-        const auto fields = juce::StringArray::fromTokens (line, "\t", "");
-        if (line.startsWith ("#") || fields.size() != 5)
-            continue;
-        if ((fields[1].getHexValue32() & 0xf0) == 0x90 && fields[3].getIntValue() > 0)
-            notes.push_back ({ fields[0].getLargeIntValue(), fields[2].getIntValue() });
-    }
-    return notes;
-}
 
 std::vector<Note> notesBetween (const std::vector<Note>& notes, juce::int64 from, juce::int64 to)
 {
@@ -58,15 +40,7 @@ constexpr int noteOfBlockThree = 67;
 std::vector<Note> playOffline (const juce::StringArray& settings, const juce::String& name)
 {
     const auto txt = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
-    juce::ChildProcess play;
-    juce::StringArray args { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "8", "--out-txt", txt.getFullPathName() };
-    args.addArray (settings);
-    if (! play.start (args, juce::ChildProcess::wantStdErr))
-        return {};
-    play.readAllProcessOutput();
-    if (! play.waitForProcessToFinish (60000) || play.getExitCode() != 0)
-        return {};
-    return noteOns (txt);
+    return nox::test::playOffline (txt, 8, settings) ? nox::test::hostNoteOns (txt) : std::vector<Note> {};
 }
 
 // Where the chainer cells are in an editor at its default size.
@@ -146,7 +120,7 @@ TEST (HostedChainerEdit, PaintedChainReachesThePlayedNotes)
     const auto from = editedAt + bar, to = editedAt + 3 * bar;
     const auto want = notesBetween (playOffline (painted, "chainer-painted.txt"), from, to);
     const auto unpainted = notesBetween (playOffline (blockThreeInG(), "chainer-unpainted.txt"), from, to);
-    const auto played = notesBetween (noteOns (out.txt), from, to);
+    const auto played = notesBetween (nox::test::hostNoteOns (out.txt), from, to);
     ASSERT_FALSE (want.empty());
 
     ASSERT_EQ (played.size(), want.size());

@@ -3,12 +3,14 @@
 // and the session writes what it played.
 #include "gui/GuiTestSupport.h"
 #include "processor/PluginSettingState.h"
+#include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using NoteOn = nox::test::HostNoteOn;
 using nox::test::NoxhostSession;
 
 struct Settings
@@ -25,32 +27,6 @@ Settings readSettings()
              settings.getDoubleValue ("window_scalefactor") };
 }
 
-struct NoteOn
-{
-    juce::int64 sample;
-    int note;
-};
-
-// Note-ons of an event list written by the host, in order.
-std::vector<NoteOn> noteOns (const juce::File& txt)
-{
-    std::vector<NoteOn> notes;
-    for (const auto& line : juce::StringArray::fromLines (txt.loadFileAsString()))
-    {
-        const auto fields = juce::StringArray::fromTokens (line, "\t", "");
-        if (line.startsWith ("#") || fields.size() != 5)
-            continue;
-        if ((fields[1].getHexValue32() & 0xf0) == 0x90 && fields[3].getIntValue() > 0)
-            notes.push_back ({ fields[0].getLargeIntValue(), fields[2].getIntValue() });
-    }
-    return notes;
-}
-
-juce::int64 playedLength (const juce::File& txt)
-{
-    const auto header = juce::StringArray::fromLines (txt.loadFileAsString())[0];
-    return header.fromFirstOccurrenceOf ("length ", false, false).getLargeIntValue();
-}
 } // namespace
 
 TEST (HostedInteract, CornerDragResizesTheEditorAndStoresTheSize)
@@ -104,17 +80,9 @@ TEST (HostedInteract, PlaysTheDefaultPatternFromTheStart)
 
     // The same bar played by the offline host.
     const auto reference = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("reference.txt");
-    {
-        juce::ChildProcess play;
-        ASSERT_TRUE (play.start (juce::StringArray { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "1", "--out-txt",
-                                                     reference.getFullPathName() },
-                                 juce::ChildProcess::wantStdErr));
-        play.readAllProcessOutput();
-        ASSERT_TRUE (play.waitForProcessToFinish (60000));
-        ASSERT_EQ (play.getExitCode(), 0u);
-    }
-    const auto barLength = playedLength (reference);
-    const auto expected = noteOns (reference);
+    ASSERT_TRUE (nox::test::playOffline (reference, 1));
+    const auto barLength = nox::test::hostPlayedLength (reference);
+    const auto expected = nox::test::hostNoteOns (reference);
     ASSERT_FALSE (expected.empty());
 
     NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE);
@@ -138,12 +106,12 @@ TEST (HostedInteract, PlaysTheDefaultPatternFromTheStart)
 
     const auto out = host.quit();
     ASSERT_EQ (out.exitCode, 0);
-    ASSERT_GT (playedLength (out.txt), barLength) << "the host played less than a bar";
+    ASSERT_GT (nox::test::hostPlayedLength (out.txt), barLength) << "the host played less than a bar";
     ASSERT_TRUE (out.mid.existsAsFile());
     ASSERT_TRUE (out.state.existsAsFile());
 
     std::vector<NoteOn> firstBar;
-    for (const auto& n : noteOns (out.txt))
+    for (const auto& n : nox::test::hostNoteOns (out.txt))
         if (n.sample < barLength)
             firstBar.push_back (n);
     ASSERT_EQ (firstBar.size(), expected.size());
@@ -160,5 +128,5 @@ TEST (HostedInteract, PlaysTheDefaultPatternFromTheStart)
     int fileNoteOns = 0;
     for (const auto* e : *file.getTrack (0))
         fileNoteOns += e->message.isNoteOn() ? 1 : 0;
-    EXPECT_EQ ((size_t) fileNoteOns, noteOns (out.txt).size());
+    EXPECT_EQ ((size_t) fileNoteOns, nox::test::hostNoteOns (out.txt).size());
 }

@@ -3,68 +3,23 @@
 // the notes played.
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/NoxDRAV2_MainPanel.h"
+#include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using NoteOn = nox::test::HostNoteOn;
 using nox::test::NoxhostSession;
-
-// The plug-in's own state XML inside a state file our host writes.
-std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::File& hostStateFile)
-{
-    juce::MemoryBlock hostState;
-    if (! hostStateFile.loadFileAsData (hostState))
-        return nullptr;
-    const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    const auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
-    juce::MemoryBlock blob;
-    if (component == nullptr || ! blob.fromBase64Encoding (component->getAllSubText()))
-        return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-}
-
-struct NoteOn
-{
-    juce::int64 sample;
-    int note;
-};
-
-// The note-ons of an event list written by the host, in order.
-std::vector<NoteOn> noteOns (const juce::File& txt)
-{
-    std::vector<NoteOn> notes;
-    for (const auto& line : juce::StringArray::fromLines (txt.loadFileAsString()))
-    {
-        const auto fields = juce::StringArray::fromTokens (line, "\t", "");
-        if (line.startsWith ("#") || fields.size() != 5)
-            continue;
-        if ((fields[1].getHexValue32() & 0xf0) == 0x90 && fields[3].getIntValue() > 0)
-            notes.push_back ({ fields[0].getLargeIntValue(), fields[2].getIntValue() });
-    }
-    return notes;
-}
-
-juce::int64 playedLength (const juce::File& txt)
-{
-    const auto header = juce::StringArray::fromLines (txt.loadFileAsString())[0];
-    return header.fromFirstOccurrenceOf ("length ", false, false).getLargeIntValue();
-}
 
 // One bar of the default pattern played offline, and the bar's length in samples.
 std::pair<std::vector<NoteOn>, juce::int64> referenceBar()
 {
     const auto txt = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("mainpanel-reference.txt");
-    juce::ChildProcess play;
-    if (! play.start (juce::StringArray { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "1", "--out-txt",
-                                          txt.getFullPathName() },
-                      juce::ChildProcess::wantStdErr))
+    if (! nox::test::playOffline (txt, 1))
         return {};
-    play.readAllProcessOutput();
-    if (! play.waitForProcessToFinish (60000) || play.getExitCode() != 0)
-        return {};
-    return { noteOns (txt), playedLength (txt) };
+    return { nox::test::hostNoteOns (txt), nox::test::hostPlayedLength (txt) };
 }
 
 juce::int64 playedSoFar (NoxhostSession& host)
@@ -125,13 +80,13 @@ TEST (HostedMainPanel, ClicksOnAnOctaveButtonAndTheModTabReachTheStateAndTheNote
     const auto out = host.quit();
     ASSERT_EQ (out.exitCode, 0);
 
-    const auto state = pluginStateIn (out.state);
+    const auto state = nox::test::pluginStateInHostStateFile (out.state);
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getIntAttribute ("maintab", -1), 1);
     EXPECT_EQ (state->getDoubleAttribute ("global_oct", -1.0), 3.0);
 
     // The pattern's pitch until the octave click, an octave higher from then on.
-    const auto notes = noteOns (out.txt);
+    const auto notes = nox::test::hostNoteOns (out.txt);
     ASSERT_FALSE (notes.empty());
     bool transposed = false;
     int higherAfterClicks = 0;

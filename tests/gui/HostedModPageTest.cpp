@@ -3,6 +3,7 @@
 // host writes then carries the LFO as pitch bend on the emission grid.
 #include "ModTestSupport.h"
 #include "processor/ParameterTable.h"
+#include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,6 @@
 namespace
 {
 using nox::test::NoxhostSession;
-
-// The plug-in's own state XML inside a state file our host writes.
-std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::File& hostStateFile)
-{
-    juce::MemoryBlock hostState;
-    if (! hostStateFile.loadFileAsData (hostState))
-        return nullptr;
-    const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    const auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
-    juce::MemoryBlock blob;
-    if (component == nullptr || ! blob.fromBase64Encoding (component->getAllSubText()))
-        return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-}
 
 // The open popup menu windows, in the order they were opened.
 std::vector<juce::Component*> menuWindows (const juce::Component& except)
@@ -166,7 +153,7 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     const auto stateNow = [&host] {
         const auto file = host.getControlFolder().getSiblingFile ("now.state");
         file.deleteFile();
-        return host.saveState (file) ? pluginStateIn (file) : nullptr;
+        return host.saveState (file) ? nox::test::pluginStateInHostStateFile (file) : nullptr;
     };
     const auto chosenTarget = [&] {
         const auto s = stateNow();
@@ -208,7 +195,7 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     ASSERT_EQ (out.exitCode, 0);
 
     // The saved state holds what the clicks chose.
-    const auto state = pluginStateIn (out.state);
+    const auto state = nox::test::pluginStateInHostStateFile (out.state);
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getDoubleAttribute ("modmx1_src", -1.0), 1.0);
     EXPECT_EQ (state->getDoubleAttribute ("modmx1_trg", -1.0), 102.0);

@@ -2,6 +2,7 @@
 // input events while the host plays.
 #include "gui/GuiTestSupport.h"
 #include "processor/PluginSettingState.h"
+#include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
@@ -116,14 +117,10 @@ namespace
 // The note events our host plays offline from a state, comments left out.
 juce::StringArray playedEvents (const juce::File& state, const juce::File& txt)
 {
-    juce::ChildProcess play;
-    juce::StringArray args { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "2", "--out-txt", txt.getFullPathName() };
+    juce::StringArray args;
     if (state != juce::File())
         args.addArray ({ "--state", state.getFullPathName() });
-    if (! play.start (args, juce::ChildProcess::wantStdErr))
-        return {};
-    play.readAllProcessOutput();
-    if (! play.waitForProcessToFinish (60000) || play.getExitCode() != 0)
+    if (! nox::test::playOffline (txt, 2, args))
         return {};
     juce::StringArray events;
     for (const auto& line : juce::StringArray::fromLines (txt.loadFileAsString()))

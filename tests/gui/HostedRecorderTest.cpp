@@ -7,6 +7,7 @@
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/sequencer/DdMidiFileItem.h"
 #include "processor/ParameterTable.h"
+#include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
@@ -238,15 +239,7 @@ TEST (HostedRecorder, ATakeArmedInTheEditorIsExportedWithTheNotesTheHostPlayed)
     // The offline host plays the same bar from the start: its note-ons are
     // the take's, at the same ticks.
     const auto reference = shots.getChildFile ("recorder-reference.txt");
-    {
-        juce::ChildProcess play;
-        ASSERT_TRUE (play.start (juce::StringArray { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "1", "--out-txt",
-                                                     reference.getFullPathName() },
-                                 juce::ChildProcess::wantStdErr));
-        play.readAllProcessOutput();
-        ASSERT_TRUE (play.waitForProcessToFinish (60000));
-        ASSERT_EQ (play.getExitCode(), 0u);
-    }
+    ASSERT_TRUE (nox::test::playOffline (reference, 1));
     juce::StringArray offlineOns, fileOns;
     for (const auto& n : noteEvents (reference))
         if (n.on && (double) n.sample * ticksPerSample < noteOnLimit)
