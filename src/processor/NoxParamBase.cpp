@@ -57,6 +57,7 @@ void NoxParamBase::createParameters()
         vts.addParameterListener (id, this);
         paramIds.add (id);
         rawValues[(size_t) i] = vts.getRawParameterValue (id);
+        parameterObjects[(size_t) i] = vts.getParameter (id);
 
         // Every default reaches its record at creation, not only the first 730:
         // the modulator and matrix records would otherwise keep their own
@@ -89,7 +90,7 @@ juce::RangedAudioParameter* NoxParamBase::getParameterForIndex (int index) const
 {
     if (valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, paramIds.size()))
         return nullptr;
-    return valueTreeState->getParameter (paramIds[index]);
+    return parameterObjects[(size_t) index];
 }
 
 void NoxParamBase::setParameterByIndex (int index, float value)
