@@ -9,6 +9,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/StateText.h"
+#include "processor/StateReader.h"
 #include "processor/StateScreen.h"
 #include "processor/StateWriter.h"
 
@@ -54,24 +55,34 @@ class RootAttributes
 public:
     explicit RootAttributes (const juce::XmlElement& xml)
     {
+        juce::NamedValueSet all;
         all.setFromXmlAttributes (xml);
+        texts.reserve ((size_t) all.size());
         positions.reserve ((size_t) all.size());
         for (int i = 0; i < all.size(); ++i)
             if (! all.getValueAt (i).isBinaryData())
-                positions.emplace (all.getName (i).toString(), i);
+                add (all.getName (i).toString(), all.getValueAt (i).toString());
     }
 
-    const juce::var* find (const juce::String& name) const
+    explicit RootAttributes (const std::vector<std::pair<juce::String, juce::String>>& attributes)
+    {
+        texts.reserve (attributes.size());
+        positions.reserve (attributes.size());
+        for (const auto& [name, value] : attributes)
+            add (name, value);
+    }
+
+    const juce::String* find (const juce::String& name) const
     {
         const auto found = positions.find (name);
-        return found != positions.end() ? &all.getValueAt (found->second) : nullptr;
+        return found != positions.end() ? &texts[found->second] : nullptr;
     }
 
     // The attribute's text, or empty when it is absent.
     juce::String text (const juce::String& name) const
     {
         const auto* v = find (name);
-        return v != nullptr ? v->toString() : juce::String();
+        return v != nullptr ? *v : juce::String();
     }
 
     // As the framework reads a flag: true when the text starts with 1, t or y.
@@ -80,8 +91,7 @@ public:
         const auto* v = find (name);
         if (v == nullptr)
             return fallback;
-        const auto t = v->toString();
-        const auto first = *(t.getCharPointer().findEndOfWhitespace());
+        const auto first = *(v->getCharPointer().findEndOfWhitespace());
         return first == '1' || first == 't' || first == 'y' || first == 'T' || first == 'Y';
     }
 
@@ -94,7 +104,7 @@ public:
         const auto* v = find (name);
         if (v == nullptr)
             return fallback;
-        const double d = nox::statetext::parseDouble (v->toString());
+        const double d = nox::statetext::parseDouble (*v);
         return std::isfinite (d) ? d : fallback;
     }
 
@@ -104,8 +114,15 @@ private:
         size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hash(); }
     };
 
-    juce::NamedValueSet all;
-    std::unordered_map<juce::String, int, StringHash> positions;
+    // The first attribute of a name is the one found.
+    void add (const juce::String& name, const juce::String& value)
+    {
+        if (positions.emplace (name, texts.size()).second)
+            texts.push_back (value);
+    }
+
+    std::vector<juce::String> texts;
+    std::unordered_map<juce::String, size_t, StringHash> positions;
 };
 
 // What a state holds, in the order it is written: the root's attributes (the
@@ -160,6 +177,137 @@ void collectState (Noxdrav2AudioProcessor& p, nox::statewriter::StateContent& co
         addChild (unit.copyPointTreeForState());
 }
 
+// Loads a state from its root element's tag, its attributes and its children
+// by tag (an invalid tree for a missing child). Children are matched ignoring
+// case, as the framework's element lookup does.
+template <typename ChildTrees>
+bool loadStateContent (Noxdrav2AudioProcessor& p, const juce::String& tag, const RootAttributes& attributes, ChildTrees&& childTree)
+{
+    if (! tag.equalsIgnoreCase (p.rootTag))
+    {
+        p.firstRestorePending = false;
+        p.stateLoading = false;
+        return false;
+    }
+
+    p.stateLoading = true;
+
+    p.presetName = attributes.text ("presetName");
+    p.midiThru.store (attributes.flag ("midithru", false));
+
+    const bool firstRestore = p.firstRestorePending.load();
+    auto ui = p.valueTreeState != nullptr ? p.valueTreeState->state.getChildWithName ("uistate") : juce::ValueTree();
+
+    if (firstRestore && ui.isValid())
+    {
+        // Integers cannot be non-finite; numbers fall back to their default when
+        // they are, and the random ranges (exponent bases later) stay in 0..1.
+        for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
+            ui.setProperty (key, attributes.integer (key), nullptr);
+        for (auto* key : { "mainscrollpos", "bcscrollpos" })
+            ui.setProperty (key, attributes.finite (key, 0.0), nullptr);
+        ui.setProperty ("mwtoslider", attributes.integer ("mwtoslider"), nullptr);
+        for (int i = 1; i <= 6; ++i)
+        {
+            const auto key = "rndrange" + juce::String (i);
+            ui.setProperty (key, juce::jlimit (0.0, 1.0, attributes.finite (key, 1.0)), nullptr);
+        }
+        ui.setProperty ("midich", attributes.integer ("midich"), nullptr);
+        if (p.engine != nullptr)
+        {
+            const auto channel = (juce::int64) nox::statetext::parseInt (ui["midich"].toString()) + 1;
+            p.engine->midiChannel = (int) juce::jlimit ((juce::int64) 1, (juce::int64) 16, channel);
+        }
+        ui.setProperty ("octlock", attributes.integer ("octlock"), nullptr);
+        ui.setProperty ("swinglock", attributes.integer ("swinglock"), nullptr);
+    }
+
+    bool scaleLocked = false, octaveLocked = false, swingLocked = false;
+    if (! firstRestore && ui.isValid())
+    {
+        const auto locked = [&ui] (const char* key) {
+            return ui.hasProperty (key) && nox::statetext::parseDouble (ui[key].toString()) > 0.0;
+        };
+        scaleLocked = locked ("scalelock");
+        octaveLocked = locked ("octlock");
+        swingLocked = locked ("swinglock");
+    }
+
+    // Parameters in index order; each change reaches the routing at once. The
+    // value is snapped and clamped by p.setParameterByIndex; a non-finite one is
+    // skipped.
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        if (scaleLocked && i >= ParameterTable::scaleBase && i < ParameterTable::globalOctaveIndex)
+            continue;
+        if (octaveLocked && i == ParameterTable::globalOctaveIndex)
+            continue;
+        if (swingLocked && i == ParameterTable::globalSwingIndex)
+            continue;
+        const auto* text = attributes.find (p.paramIds[i]);
+        if (text == nullptr)
+            continue;
+        const double v = nox::statetext::parseDouble (*text);
+        if (std::isfinite (v))
+            p.setParameterByIndex (i, (float) juce::jlimit (-1.0e9, 1.0e9, v));
+    }
+
+    // Children by name; a missing child leaves its record as it is.
+    for (int b = 0; b < 8; ++b)
+        p.seqBlockData[(size_t) b].loadState (childTree ("seqblk" + juce::String (b + 1)));
+
+    p.blockChainerData.loadState (childTree ("bc"));
+
+    {
+        const auto tree = childTree ("MidiBc");
+        if (tree.isValid())
+        {
+            p.midiBcTree = tree;
+            p.midiInputSettings.snapshotByMidi.exchange (nox::statetext::parseInt (p.midiBcTree["midibc"].toString()) > 0);
+        }
+    }
+
+    for (int u = 0; u < 4; ++u)
+        p.mpeEnvParams[(size_t) u].restorePointTree (childTree ("mpe" + juce::String (u + 1)));
+    for (int u = 0; u < 4; ++u)
+        p.mpeEnvParams[(size_t) u].loadTable (attributes.text ("mpetblstr" + juce::String (u + 1)));
+
+    // The parameters were set before the records took their snapshots from the
+    // children; show each block's and the chainer's current snapshot now, so
+    // that what the editor and host see is what plays.
+    p.deferUndoCommit = true;
+    for (int b = 0; b < 8; ++b)
+        p.pushBlockSnapshotToParameters (b);
+    p.pushChainerSnapshotToParameters();
+    p.deferUndoCommit = false;
+    p.pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, p.blockChainerData.currentSnapshot.load());
+    p.requestedChainerSnapshot = p.pushedChainerSnapshot;
+
+    p.firstRestorePending = false;
+    p.stateLoading = false;
+    p.commitWithoutUndo();
+    return true;
+}
+
+// Loads state text: screened, then read by the plain reader when it is in the
+// forms this plug-in writes, otherwise by the framework's reader. False when
+// the text was refused or is not a state.
+bool loadStateText (Noxdrav2AudioProcessor& p, const char* utf8, size_t size)
+{
+    if (size > (size_t) std::numeric_limits<int>::max() || ! nox::statescreen::isSafeToParse (utf8, size))
+        return false;
+    nox::statereader::ReadState read;
+    if (nox::statereader::read (utf8, size, read))
+        return loadStateContent (p, read.tag, RootAttributes (read.attributes), [&read] (const juce::String& name) {
+            for (const auto& [tag, tree] : read.children)
+                if (tag.equalsIgnoreCase (name))
+                    return tree;
+            return juce::ValueTree();
+        });
+    if (auto xml = parseStateText (utf8, size))
+        return p.loadStateFromXml (*xml);
+    return false;
+}
 } // namespace
 
 //==============================================================================
@@ -195,8 +343,7 @@ void Noxdrav2AudioProcessor::setStateInformation (const void* data, int sizeInBy
         const auto magic = juce::ByteOrder::littleEndianInt (bytes);
         const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
         if (magic == 0x21324356 && length > 0 && length <= sizeInBytes - 8)
-            if (auto xml = parseStateText (bytes + 8, (size_t) length))
-                loadStateFromXml (*xml);
+            loadStateText (*this, bytes + 8, (size_t) length);
     }
     startTimer (firstRestoreTimer, 200);
 }
@@ -214,9 +361,7 @@ juce::String Noxdrav2AudioProcessor::getStateAsText()
 bool Noxdrav2AudioProcessor::loadStateFromText (const juce::String& text)
 {
     const auto* utf8 = text.toRawUTF8();
-    if (auto xml = parseStateText (utf8, std::strlen (utf8)))
-        return loadStateFromXml (*xml);
-    return false;
+    return loadStateText (*this, utf8, std::strlen (utf8));
 }
 
 std::unique_ptr<juce::XmlElement> Noxdrav2AudioProcessor::createStateXml()
@@ -240,113 +385,8 @@ void Noxdrav2AudioProcessor::saveStateToXml (juce::XmlElement& xml)
 
 bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
 {
-    if (! xml.getTagName().equalsIgnoreCase (rootTag))
-    {
-        firstRestorePending = false;
-        stateLoading = false;
-        return false;
-    }
-
-    stateLoading = true;
-
-    const RootAttributes attributes (xml);
-    presetName = attributes.text ("presetName");
-    midiThru.store (attributes.flag ("midithru", false));
-
-    const bool firstRestore = firstRestorePending.load();
-    auto ui = valueTreeState != nullptr ? valueTreeState->state.getChildWithName ("uistate") : juce::ValueTree();
-
-    if (firstRestore && ui.isValid())
-    {
-        // Integers cannot be non-finite; numbers fall back to their default when
-        // they are, and the random ranges (exponent bases later) stay in 0..1.
-        for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
-            ui.setProperty (key, attributes.integer (key), nullptr);
-        for (auto* key : { "mainscrollpos", "bcscrollpos" })
-            ui.setProperty (key, attributes.finite (key, 0.0), nullptr);
-        ui.setProperty ("mwtoslider", attributes.integer ("mwtoslider"), nullptr);
-        for (int i = 1; i <= 6; ++i)
-        {
-            const auto key = "rndrange" + juce::String (i);
-            ui.setProperty (key, juce::jlimit (0.0, 1.0, attributes.finite (key, 1.0)), nullptr);
-        }
-        ui.setProperty ("midich", attributes.integer ("midich"), nullptr);
-        if (engine != nullptr)
-        {
-            const auto channel = (juce::int64) nox::statetext::parseInt (ui["midich"].toString()) + 1;
-            engine->midiChannel = (int) juce::jlimit ((juce::int64) 1, (juce::int64) 16, channel);
-        }
-        ui.setProperty ("octlock", attributes.integer ("octlock"), nullptr);
-        ui.setProperty ("swinglock", attributes.integer ("swinglock"), nullptr);
-    }
-
-    bool scaleLocked = false, octaveLocked = false, swingLocked = false;
-    if (! firstRestore && ui.isValid())
-    {
-        const auto locked = [&ui] (const char* key) {
-            return ui.hasProperty (key) && nox::statetext::parseDouble (ui[key].toString()) > 0.0;
-        };
-        scaleLocked = locked ("scalelock");
-        octaveLocked = locked ("octlock");
-        swingLocked = locked ("swinglock");
-    }
-
-    // Parameters in index order; each change reaches the routing at once. The
-    // value is snapped and clamped by setParameterByIndex; a non-finite one is
-    // skipped.
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-    {
-        if (scaleLocked && i >= ParameterTable::scaleBase && i < ParameterTable::globalOctaveIndex)
-            continue;
-        if (octaveLocked && i == ParameterTable::globalOctaveIndex)
-            continue;
-        if (swingLocked && i == ParameterTable::globalSwingIndex)
-            continue;
-        const auto* text = attributes.find (paramIds[i]);
-        if (text == nullptr)
-            continue;
-        const double v = nox::statetext::parseDouble (text->toString());
-        if (std::isfinite (v))
-            setParameterByIndex (i, (float) juce::jlimit (-1.0e9, 1.0e9, v));
-    }
-
-    // Children by name; a missing child leaves its record as it is.
-    for (int b = 0; b < 8; ++b)
-        if (auto* child = xml.getChildByName ("seqblk" + juce::String (b + 1)))
-            seqBlockData[(size_t) b].loadState (juce::ValueTree::fromXml (*child));
-
-    if (auto* child = xml.getChildByName ("bc"))
-        blockChainerData.loadState (juce::ValueTree::fromXml (*child));
-
-    if (auto* child = xml.getChildByName ("MidiBc"))
-    {
-        const auto tree = juce::ValueTree::fromXml (*child);
-        if (tree.isValid())
-        {
-            midiBcTree = tree;
-            midiInputSettings.snapshotByMidi.exchange (nox::statetext::parseInt (midiBcTree["midibc"].toString()) > 0);
-        }
-    }
-
-    for (int u = 0; u < 4; ++u)
-        if (auto* child = xml.getChildByName ("mpe" + juce::String (u + 1)))
-            mpeEnvParams[(size_t) u].restorePointTree (juce::ValueTree::fromXml (*child));
-    for (int u = 0; u < 4; ++u)
-        mpeEnvParams[(size_t) u].loadTable (attributes.text ("mpetblstr" + juce::String (u + 1)));
-
-    // The parameters were set before the records took their snapshots from the
-    // children; show each block's and the chainer's current snapshot now, so
-    // that what the editor and host see is what plays.
-    deferUndoCommit = true;
-    for (int b = 0; b < 8; ++b)
-        pushBlockSnapshotToParameters (b);
-    pushChainerSnapshotToParameters();
-    deferUndoCommit = false;
-    pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, blockChainerData.currentSnapshot.load());
-    requestedChainerSnapshot = pushedChainerSnapshot;
-
-    firstRestorePending = false;
-    stateLoading = false;
-    commitWithoutUndo();
-    return true;
+    return loadStateContent (*this, xml.getTagName(), RootAttributes (xml), [&xml] (const juce::String& name) {
+        const auto* child = xml.getChildByName (name);
+        return child != nullptr ? juce::ValueTree::fromXml (*child) : juce::ValueTree();
+    });
 }

@@ -5,6 +5,7 @@
 #include "modulation/FullLoadTestSetup.h"
 #include "processor/EditedStateSetup.h"
 #include "processor/PluginProcessor.h"
+#include "processor/StateReader.h"
 
 #include <gtest/gtest.h>
 
@@ -102,5 +103,86 @@ TEST (StateTextForms, BinaryFormLoadsBackToTheSameBytes)
     fresh.setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_TRUE (savedBlob (fresh) == blob);
     EXPECT_EQ (fresh.getStateAsText(), source.getStateAsText());
+}
+
+// What a load leaves behind, as far as a save and the parameters tell.
+struct Loaded
+{
+    explicit Loaded (P& p) : blob (savedBlob (p)), text (p.getStateAsText())
+    {
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+            parameters.push_back (p.getParameterByIndex (i));
+        channel = p.getEngine()->midiChannel.load();
+        thru = p.midiThru.load();
+    }
+    bool operator== (const Loaded& o) const
+    {
+        return blob == o.blob && text == o.text && parameters == o.parameters && channel == o.channel && thru == o.thru;
+    }
+    juce::MemoryBlock blob;
+    juce::String text;
+    std::vector<float> parameters;
+    int channel = 0;
+    bool thru = false;
+};
+
+bool plainReaderTakes (const juce::String& text)
+{
+    nox::statereader::ReadState read;
+    return nox::statereader::read (text.toRawUTF8(), text.getNumBytesAsUTF8(), read);
+}
+
+TEST (StateTextForms, PlainReaderLoadsWhatTheFrameworkReaderLoads)
+{
+    P edited;
+    nox::test::editedstate::editEverything (edited);
+    edited.presetName = juce::String::fromUTF8 ("a<b>&\"c\" 'd'\r\n\t \xc3\xbc \xf0\x9f\x98\x80");
+    edited.midiBcTree.setProperty ("note", juce::String::fromUTF8 ("x & y < z > \"q\"\n\xc3\xa9"), nullptr);
+    const auto blob = savedBlob (edited);
+    const auto single = juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9);
+    const auto wrapped = edited.getStateAsText();
+    P plain;
+    const auto defaults = plain.getStateAsText();
+
+    struct TextCase
+    {
+        const char* name;
+        juce::String text;
+        bool plain;
+    };
+    const TextCase cases[] = {
+        { "binary form", single, true },
+        { "text form", wrapped, true },
+        { "defaults", defaults, true },
+        { "no declaration", wrapped.fromFirstOccurrenceOf ("?>", false, false), true },
+        { "element closed by its end tag", "<NOXDRAV2 global_swg=\"0.7\"><MidiBc midibc=\"1\"></MidiBc></NOXDRAV2>", true },
+        { "root tag in other case", "<noxdrav2 presetName=\"&#65;&amp;&lt;\" midithru=\"yes\"/>", true },
+        { "a root attribute twice", "<NOXDRAV2 presetName=\"one\" presetName=\"two\" global_swg=\"0.2\" global_swg=\"0.9\"/>", true },
+        { "a comment", wrapped.replace ("<MidiBc", "<!-- c --><MidiBc"), false },
+        { "a hexadecimal reference", "<NOXDRAV2 presetName=\"&#x41;\"/>", false },
+        { "an upper-case entity", "<NOXDRAV2 presetName=\"&AMP;\"/>", false },
+        { "single quotes", "<NOXDRAV2 presetName='x'/>", false },
+        { "text content", "<NOXDRAV2 presetName=\"x\">text<MidiBc midibc=\"1\"/></NOXDRAV2>", false },
+        { "a child attribute twice", "<NOXDRAV2><MidiBc midibc=\"1\" midibc=\"0\"/></NOXDRAV2>", false },
+        { "binary data", "<NOXDRAV2><MidiBc base64:midibc=\"" + juce::MemoryBlock ("\x01", 1).toBase64Encoding() + "\"/></NOXDRAV2>", false },
+        { "another end tag", "<NOXDRAV2><MidiBc midibc=\"1\"></Other></NOXDRAV2>", false },
+        { "something after the root", "<NOXDRAV2/><NOXDRAV2/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (plainReaderTakes (c.text), c.plain) << c.name;
+
+        P viaText;
+        const bool loaded = viaText.loadStateFromText (c.text);
+        P viaFramework;
+        bool frameworkLoaded = false;
+        if (auto xml = juce::parseXML (c.text))
+            frameworkLoaded = viaFramework.loadStateFromXml (*xml);
+        if (! c.plain && ! loaded)
+            continue; // refused by the screen, the framework's reader or the end check
+        EXPECT_EQ (loaded, frameworkLoaded) << c.name;
+        EXPECT_TRUE (Loaded (viaText) == Loaded (viaFramework)) << c.name;
+    }
 }
 } // namespace
