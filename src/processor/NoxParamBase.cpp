@@ -1,5 +1,8 @@
 #include "processor/NoxParamBase.h"
 
+#include <algorithm>
+#include <vector>
+
 std::array<NoxParamBase::UiStateKey, NoxParamBase::numUiStateKeys> NoxParamBase::makeUiStateKeys()
 {
     std::array<UiStateKey, numUiStateKeys> keys {
@@ -49,15 +52,15 @@ void NoxParamBase::createParameters()
         auto attributes = juce::AudioParameterFloatAttributes()
                               .withAutomatable (! parameterTable.nonAutomatableIndices.contains (i));
 
-        vts.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 },
-                                                                                name,
-                                                                                range,
-                                                                                defaultValue,
-                                                                                attributes));
+        auto* parameter = vts.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 },
+                                                                                                  name,
+                                                                                                  range,
+                                                                                                  defaultValue,
+                                                                                                  attributes));
         vts.addParameterListener (id, this);
         paramIds.add (id);
         rawValues[(size_t) i] = vts.getRawParameterValue (id);
-        parameterObjects[(size_t) i] = vts.getParameter (id);
+        parameterObjects[(size_t) i] = parameter;
 
         // Every default reaches its record at creation, not only the first 730:
         // the modulator and matrix records would otherwise keep their own
@@ -65,7 +68,25 @@ void NoxParamBase::createParameters()
         parameterChanged (id, defaultValue);
     }
 
-    vts.state = juce::ValueTree ("NOXDRAV2");
+    // Given a state without them, the value-tree state adds one "PARAM" child
+    // per parameter, announcing each addition and each value it writes to
+    // every parameter in turn. The children it would make are made here instead
+    // (in its order, by id, with the values it would write), so it only
+    // connects them.
+    std::vector<int> byId ((size_t) ParameterTable::numParameters);
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        byId[(size_t) i] = i;
+    std::sort (byId.begin(), byId.end(), [this] (int a, int b) { return paramIds.getReference (a).compare (paramIds.getReference (b)) < 0; });
+    juce::ValueTree root ("NOXDRAV2");
+    const juce::Identifier paramType ("PARAM"), idKey ("id"), valueKey ("value");
+    for (const int i : byId)
+    {
+        juce::ValueTree child (paramType);
+        child.setProperty (idKey, paramIds.getReference (i), nullptr);
+        child.setProperty (valueKey, rawValues[(size_t) i]->load(), nullptr);
+        root.appendChild (child, nullptr);
+    }
+    vts.state = root;
 
     juce::ValueTree ui ("uistate");
     ui.setProperty ("scalelock", 0, nullptr);
