@@ -1,6 +1,7 @@
 #include "processor/NoxParamBase.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 std::array<NoxParamBase::UiStateKey, NoxParamBase::numUiStateKeys> NoxParamBase::makeUiStateKeys()
@@ -76,7 +77,11 @@ void NoxParamBase::createParameters()
     std::vector<int> byId ((size_t) ParameterTable::numParameters);
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         byId[(size_t) i] = i;
-    std::sort (byId.begin(), byId.end(), [this] (int a, int b) { return paramIds.getReference (a).compare (paramIds.getReference (b)) < 0; });
+    // Byte order of UTF-8 text is the order of its characters, the order the
+    // value-tree state keeps its parameters in.
+    std::sort (byId.begin(), byId.end(), [this] (int a, int b) {
+        return std::strcmp (paramIds.getReference (a).toRawUTF8(), paramIds.getReference (b).toRawUTF8()) < 0;
+    });
     juce::ValueTree root ("NOXDRAV2");
     const juce::Identifier paramType ("PARAM"), idKey ("id"), valueKey ("value");
     for (const int i : byId)

@@ -189,71 +189,72 @@ private:
         }
     }
 
-    bool tree (juce::ValueTree& result)
+    // An element: the name and attributes of its start tag, then its children
+    // up to its end tag.
+    template <typename OnTag, typename AddAttribute, typename AddChild>
+    bool element (std::string_view& tag, OnTag&& onTag, AddAttribute&& addAttribute, AddChild&& addChild)
     {
-        std::string_view tag;
         if (! at ('<'))
             return false;
         ++p;
         if (! name (tag))
             return false;
-        juce::ValueTree t (identifier (tag));
+        onTag();
         bool selfClosed = false;
-        const bool ok = attributes (selfClosed, [this, &t] (std::string_view n) {
-            const auto& id = identifier (n);
-            if (t.hasProperty (id))
-                return false;
-            t.setProperty (id, value, nullptr);
-            return true;
-        });
-        if (! ok)
+        if (! attributes (selfClosed, addAttribute))
             return false;
-        if (! selfClosed)
-        {
-            const bool childrenOk = children (tag, [this, &t] {
-                juce::ValueTree child;
-                if (! tree (child))
-                    return false;
-                t.appendChild (child, nullptr);
-                return true;
-            });
-            if (! childrenOk)
-                return false;
-        }
-        result = t;
+        return selfClosed || children (tag, addChild);
+    }
+
+    // One child element, handed to use with its tag.
+    template <typename Use>
+    bool child (Use&& use)
+    {
+        juce::ValueTree c;
+        std::string_view childTag;
+        if (! tree (c, childTag))
+            return false;
+        use (c, childTag);
         return true;
+    }
+
+    bool tree (juce::ValueTree& result, std::string_view& tag)
+    {
+        juce::ValueTree t;
+        const bool ok = element (
+            tag,
+            [this, &t, &tag] { t = juce::ValueTree (identifier (tag)); },
+            [this, &t] (std::string_view n) {
+                const auto& id = identifier (n);
+                if (t.hasProperty (id))
+                    return false;
+                t.setProperty (id, value, nullptr);
+                return true;
+            },
+            [this, &t] { return child ([&t] (const juce::ValueTree& c, std::string_view) { t.appendChild (c, nullptr); }); });
+        if (ok)
+            result = t;
+        return ok;
     }
 
     bool root (ReadState& out)
     {
         std::string_view tag;
-        if (! at ('<'))
-            return false;
-        ++p;
-        if (! name (tag))
-            return false;
-        out.tag = juce::String::fromUTF8 (tag.data(), (int) tag.size());
-        out.attributes.reserve (2048);
-        bool selfClosed = false;
-        const bool ok = attributes (selfClosed, [this, &out] (std::string_view n) {
-            out.attributes.emplace_back (juce::String::fromUTF8 (n.data(), (int) n.size()), value);
-            return true;
-        });
-        if (! ok)
-            return false;
-        if (selfClosed)
-            return true;
-        return children (tag, [this, &out] {
-            const auto* start = p + 1;
-            juce::ValueTree child;
-            if (! tree (child))
-                return false;
-            std::string_view childTag (start, 0);
-            while (start + childTag.size() < end && isNameChar (start[childTag.size()]))
-                childTag = std::string_view (start, childTag.size() + 1);
-            out.children.emplace_back (juce::String::fromUTF8 (childTag.data(), (int) childTag.size()), child);
-            return true;
-        });
+        return element (
+            tag,
+            [&out, &tag] {
+                out.tag = juce::String::fromUTF8 (tag.data(), (int) tag.size());
+                out.attributes.reserve (2048);
+            },
+            [this, &out] (std::string_view n) {
+                out.attributes.emplace_back (juce::String::fromUTF8 (n.data(), (int) n.size()), value);
+                return true;
+            },
+            [this, &out] {
+                return child ([&out] (const juce::ValueTree& c, std::string_view childTag) {
+                    out.children.emplace_back (juce::String::fromUTF8 (childTag.data(), (int) childTag.size()), c);
+                });
+            });
     }
 };
 } // namespace
