@@ -4,6 +4,33 @@
 
 #include <cmath>
 
+namespace
+{
+// A snapshot's property names: direction, size, speed, then the 64 steps'
+// blocks and the 64 steps' snapshots. Made once: making a name pools it,
+// which costs more than reading or writing its value.
+struct ChainerPropertyIds
+{
+    juce::Identifier direction { "bc_seqdir" }, size { "bc_seqsize" }, speed { "bc_seqspd" };
+    std::array<juce::Identifier, ChainerSnapshot::numSteps> stepBlock, stepSnapshot;
+
+    ChainerPropertyIds()
+    {
+        for (int k = 0; k < ChainerSnapshot::numSteps; ++k)
+        {
+            stepBlock[(size_t) k] = "bc_stpblk" + juce::String (k + 1);
+            stepSnapshot[(size_t) k] = "bc_stpsnap" + juce::String (k + 1);
+        }
+    }
+};
+
+const ChainerPropertyIds& chainerPropertyIds()
+{
+    static const ChainerPropertyIds ids;
+    return ids;
+}
+} // namespace
+
 void BlockChainerData::buildStateTree()
 {
     acceptedIds.clear();
@@ -81,13 +108,14 @@ juce::ValueTree BlockChainerData::saveState()
         if (! child.isValid())
             continue;
         const auto& s = snapshots[(size_t) i];
-        child.setProperty ("bc_seqdir", s.direction.load(), nullptr);
-        child.setProperty ("bc_seqsize", s.sizeMinus1.load(), nullptr);
-        child.setProperty ("bc_seqspd", s.speed.load(), nullptr);
-        for (int k = 0; k < ChainerSnapshot::numSteps; ++k)
-            child.setProperty ("bc_stpblk" + juce::String (k + 1), s.stepBlock[(size_t) k].load(), nullptr);
-        for (int k = 0; k < ChainerSnapshot::numSteps; ++k)
-            child.setProperty ("bc_stpsnap" + juce::String (k + 1), s.stepSnapshot[(size_t) k].load(), nullptr);
+        const auto& ids = chainerPropertyIds();
+        child.setProperty (ids.direction, s.direction.load(), nullptr);
+        child.setProperty (ids.size, s.sizeMinus1.load(), nullptr);
+        child.setProperty (ids.speed, s.speed.load(), nullptr);
+        for (size_t k = 0; k < (size_t) ChainerSnapshot::numSteps; ++k)
+            child.setProperty (ids.stepBlock[k], s.stepBlock[k].load(), nullptr);
+        for (size_t k = 0; k < (size_t) ChainerSnapshot::numSteps; ++k)
+            child.setProperty (ids.stepSnapshot[k], s.stepSnapshot[k].load(), nullptr);
     }
     return stateTree.createCopy();
 }
@@ -113,13 +141,14 @@ void BlockChainerData::loadState (const juce::ValueTree& tree)
         if (! child.isValid())
             continue;
         auto& s = snapshots[(size_t) i];
-        s.direction.store (readInt (child, "bc_seqdir", 0, 5));
-        s.sizeMinus1.store (readInt (child, "bc_seqsize", 0, 63));
-        s.speed.store (readInt (child, "bc_seqspd", 0, 6));
-        for (int k = 0; k < ChainerSnapshot::numSteps; ++k)
+        const auto& ids = chainerPropertyIds();
+        s.direction.store (readInt (child, ids.direction, 0, 5));
+        s.sizeMinus1.store (readInt (child, ids.size, 0, 63));
+        s.speed.store (readInt (child, ids.speed, 0, 6));
+        for (size_t k = 0; k < (size_t) ChainerSnapshot::numSteps; ++k)
         {
-            s.stepBlock[(size_t) k].store (readInt (child, "bc_stpblk" + juce::String (k + 1), 0, 10));
-            s.stepSnapshot[(size_t) k].store (readInt (child, "bc_stpsnap" + juce::String (k + 1), 0, 8));
+            s.stepBlock[k].store (readInt (child, ids.stepBlock[k], 0, 10));
+            s.stepSnapshot[k].store (readInt (child, ids.stepSnapshot[k], 0, 8));
         }
     }
     speedChanged.exchange (true);

@@ -36,6 +36,40 @@ float unitClamped (float v) noexcept
 {
     return juce::jlimit (0.0f, 1.0f, v);
 }
+
+// A snapshot's property names under a block prefix: direction, divide, size,
+// then the eight steps of each step row. Making a name pools it, which costs
+// more than reading or writing its value, so the names every block uses are
+// made once.
+constexpr int numStepRows = 8;
+using SnapshotPropertyIds = std::array<juce::Identifier, 3 + numStepRows * SeqBlockSnapshot::numSteps>;
+
+constexpr size_t stepPropertyIndex (size_t row, size_t st) noexcept
+{
+    return 3 + row * (size_t) SeqBlockSnapshot::numSteps + st;
+}
+
+SnapshotPropertyIds makeSnapshotPropertyIds (int propertyBlockIndex)
+{
+    const auto p = "blk" + juce::String (propertyBlockIndex + 1);
+    SnapshotPropertyIds ids;
+    ids[0] = p + "_seqdir";
+    ids[1] = p + "_seqdiv";
+    ids[2] = p + "_seqsize";
+    for (size_t row = 0; row < (size_t) numStepRows; ++row)
+        for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
+            ids[stepPropertyIndex (row, st)] = p + SeqBlockData::stepSuffixes[row] + juce::String ((int) st + 1);
+    return ids;
+}
+
+const SnapshotPropertyIds& snapshotPropertyIds (int propertyBlockIndex, SnapshotPropertyIds& other)
+{
+    static const SnapshotPropertyIds shared = makeSnapshotPropertyIds (0);
+    if (propertyBlockIndex == 0)
+        return shared;
+    other = makeSnapshotPropertyIds (propertyBlockIndex);
+    return other;
+}
 } // namespace
 
 //==============================================================================
@@ -242,7 +276,8 @@ float SeqBlockData::getParameterValueAt (const SeqBlockSnapshot& snap, int posit
 juce::ValueTree SeqBlockData::saveState()
 {
     const juce::ScopedLock sl (stateLock);
-    const auto p = "blk" + juce::String (propertyBlockIndex + 1);
+    SnapshotPropertyIds otherIds;
+    const auto& ids = snapshotPropertyIds (propertyBlockIndex, otherIds);
 
     for (int k = 0; k < numSnapshots; ++k)
     {
@@ -250,14 +285,14 @@ juce::ValueTree SeqBlockData::saveState()
         if (! child.isValid())
             continue;
         const auto& s = snapshots[(size_t) k];
-        child.setProperty (p + "_seqdir", s.direction.load (rlx), nullptr);
-        child.setProperty (p + "_seqdiv", s.divide.load (rlx), nullptr);
-        child.setProperty (p + "_seqsize", s.sizeMinusOne.load (rlx), nullptr);
+        child.setProperty (ids[0], s.direction.load (rlx), nullptr);
+        child.setProperty (ids[1], s.divide.load (rlx), nullptr);
+        child.setProperty (ids[2], s.sizeMinusOne.load (rlx), nullptr);
         for (size_t row = 0; row + 1 < stepSuffixes.size(); ++row)
         {
             for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
             {
-                const juce::Identifier id (p + stepSuffixes[row] + juce::String ((int) st + 1));
+                const auto& id = ids[stepPropertyIndex (row, st)];
                 switch (row)
                 {
                     case 0: child.setProperty (id, s.pitch[st].load (rlx), nullptr); break;
@@ -287,7 +322,8 @@ void SeqBlockData::loadState (const juce::ValueTree& tree)
     if (childTemplate.isValid())
         while (stateTree.getNumChildren() < numSnapshots)
             stateTree.appendChild (childTemplate.createCopy(), nullptr);
-    const auto p = "blk" + juce::String (propertyBlockIndex + 1);
+    SnapshotPropertyIds otherIds;
+    const auto& ids = snapshotPropertyIds (propertyBlockIndex, otherIds);
 
     // Stored text is outside input: every value is brought into its field's
     // range (the player uses them as indices and divisors), a non-finite
@@ -315,14 +351,14 @@ void SeqBlockData::loadState (const juce::ValueTree& tree)
                 field.store (parseUnitFloat (v->toString(), 0.0f, 1.0f, fallback), rlx);
         };
 
-        readInt (p + "_seqdir", s.direction, SeqBlockSnapshot::maxDirection);
-        readInt (p + "_seqdiv", s.divide, SeqBlockSnapshot::maxDivide);
-        readInt (p + "_seqsize", s.sizeMinusOne, SeqBlockSnapshot::maxSizeMinusOne);
+        readInt (ids[0], s.direction, SeqBlockSnapshot::maxDirection);
+        readInt (ids[1], s.divide, SeqBlockSnapshot::maxDivide);
+        readInt (ids[2], s.sizeMinusOne, SeqBlockSnapshot::maxSizeMinusOne);
         for (size_t row = 0; row + 1 < stepSuffixes.size(); ++row)
         {
             for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
             {
-                const juce::Identifier id (p + stepSuffixes[row] + juce::String ((int) st + 1));
+                const auto& id = ids[stepPropertyIndex (row, st)];
                 switch (row)
                 {
                     case 0: readInt (id, s.pitch[st], SeqBlockSnapshot::maxPitch); break;

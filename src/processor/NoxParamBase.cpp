@@ -1,5 +1,9 @@
 #include "processor/NoxParamBase.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 std::array<NoxParamBase::UiStateKey, NoxParamBase::numUiStateKeys> NoxParamBase::makeUiStateKeys()
 {
     std::array<UiStateKey, numUiStateKeys> keys {
@@ -49,14 +53,15 @@ void NoxParamBase::createParameters()
         auto attributes = juce::AudioParameterFloatAttributes()
                               .withAutomatable (! parameterTable.nonAutomatableIndices.contains (i));
 
-        vts.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 },
-                                                                                name,
-                                                                                range,
-                                                                                defaultValue,
-                                                                                attributes));
+        auto* parameter = vts.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 },
+                                                                                                  name,
+                                                                                                  range,
+                                                                                                  defaultValue,
+                                                                                                  attributes));
         vts.addParameterListener (id, this);
         paramIds.add (id);
         rawValues[(size_t) i] = vts.getRawParameterValue (id);
+        parameterObjects[(size_t) i] = parameter;
 
         // Every default reaches its record at creation, not only the first 730:
         // the modulator and matrix records would otherwise keep their own
@@ -64,7 +69,29 @@ void NoxParamBase::createParameters()
         parameterChanged (id, defaultValue);
     }
 
-    vts.state = juce::ValueTree ("NOXDRAV2");
+    // Given a state without them, the value-tree state adds one "PARAM" child
+    // per parameter, announcing each addition and each value it writes to
+    // every parameter in turn. The children it would make are made here instead
+    // (in its order, by id, with the values it would write), so it only
+    // connects them.
+    std::vector<int> byId ((size_t) ParameterTable::numParameters);
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        byId[(size_t) i] = i;
+    // Byte order of UTF-8 text is the order of its characters, the order the
+    // value-tree state keeps its parameters in.
+    std::sort (byId.begin(), byId.end(), [this] (int a, int b) {
+        return std::strcmp (paramIds.getReference (a).toRawUTF8(), paramIds.getReference (b).toRawUTF8()) < 0;
+    });
+    juce::ValueTree root ("NOXDRAV2");
+    const juce::Identifier paramType ("PARAM"), idKey ("id"), valueKey ("value");
+    for (const int i : byId)
+    {
+        juce::ValueTree child (paramType);
+        child.setProperty (idKey, paramIds.getReference (i), nullptr);
+        child.setProperty (valueKey, rawValues[(size_t) i]->load(), nullptr);
+        root.appendChild (child, nullptr);
+    }
+    vts.state = root;
 
     juce::ValueTree ui ("uistate");
     ui.setProperty ("scalelock", 0, nullptr);
@@ -89,7 +116,7 @@ juce::RangedAudioParameter* NoxParamBase::getParameterForIndex (int index) const
 {
     if (valueTreeState == nullptr || ! juce::isPositiveAndBelow (index, paramIds.size()))
         return nullptr;
-    return valueTreeState->getParameter (paramIds[index]);
+    return parameterObjects[(size_t) index];
 }
 
 void NoxParamBase::setParameterByIndex (int index, float value)

@@ -107,6 +107,8 @@ public:
     // Raw parameter value pointers by index, looked up once after creation so the
     // audio thread and state save never search by id.
     std::array<std::atomic<float>*, ParameterTable::numParameters> rawValues {};
+    // The parameter objects by index, for the same reason.
+    std::array<juce::RangedAudioParameter*, ParameterTable::numParameters> parameterObjects {};
 
 private:
     static std::array<UiStateKey, numUiStateKeys> makeUiStateKeys();

@@ -9,11 +9,14 @@
 #include "processor/PluginProcessor.h"
 
 #include "core/StateText.h"
+#include "processor/StateReader.h"
 #include "processor/StateScreen.h"
+#include "processor/StateWriter.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace
 {
@@ -41,28 +44,289 @@ float uiNumber (const juce::ValueTree& ui, const juce::Identifier& key)
     return (float) nox::statetext::parseDouble (ui[key].toString());
 }
 
-// An integer attribute read without overflow (0 when absent or without digits).
-int intAttribute (const juce::XmlElement& xml, const juce::String& key)
+// The root element's attributes, walked once into a lookup by name. A search
+// by name on the element walks every attribute before the one it finds, which
+// for one lookup per parameter grows with the square of their number. As in
+// that search, the first attribute of a name is the one found; one the
+// framework decoded as binary data carries another name in the text and is
+// never found.
+class RootAttributes
 {
-    return nox::statetext::parseInt (xml.getStringAttribute (key));
+public:
+    explicit RootAttributes (const juce::XmlElement& xml)
+    {
+        juce::NamedValueSet all;
+        all.setFromXmlAttributes (xml);
+        texts.reserve ((size_t) all.size());
+        positions.reserve ((size_t) all.size());
+        for (int i = 0; i < all.size(); ++i)
+            if (! all.getValueAt (i).isBinaryData())
+                add (all.getName (i).toString(), all.getValueAt (i).toString());
+    }
+
+    explicit RootAttributes (const std::vector<std::pair<juce::String, juce::String>>& attributes)
+    {
+        texts.reserve (attributes.size());
+        positions.reserve (attributes.size());
+        for (const auto& [name, value] : attributes)
+            add (name, value);
+    }
+
+    const juce::String* find (const juce::String& name) const
+    {
+        const auto found = positions.find (name);
+        return found != positions.end() ? &texts[found->second] : nullptr;
+    }
+
+    // The attribute's text, or empty when it is absent.
+    juce::String text (const juce::String& name) const
+    {
+        const auto* v = find (name);
+        return v != nullptr ? *v : juce::String();
+    }
+
+    // As the framework reads a flag: true when the text starts with 1, t or y.
+    bool flag (const juce::String& name, bool fallback) const
+    {
+        const auto* v = find (name);
+        if (v == nullptr)
+            return fallback;
+        const auto first = *(v->getCharPointer().findEndOfWhitespace());
+        return first == '1' || first == 't' || first == 'y' || first == 'T' || first == 'Y';
+    }
+
+    // An integer without overflow (0 when absent or without digits).
+    int integer (const juce::String& name) const { return nox::statetext::parseInt (text (name)); }
+
+    // A double, or fallback when it is absent or not finite.
+    double finite (const juce::String& name, double fallback) const
+    {
+        const auto* v = find (name);
+        if (v == nullptr)
+            return fallback;
+        const double d = nox::statetext::parseDouble (*v);
+        return std::isfinite (d) ? d : fallback;
+    }
+
+private:
+    struct StringHash
+    {
+        size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hash(); }
+    };
+
+    // The first attribute of a name is the one found.
+    void add (const juce::String& name, const juce::String& value)
+    {
+        if (positions.emplace (name, texts.size()).second)
+            texts.push_back (value);
+    }
+
+    std::vector<juce::String> texts;
+    std::unordered_map<juce::String, size_t, StringHash> positions;
+};
+
+// What a state holds, in the order it is written: the root's attributes (the
+// editor's values, the parameters, the envelope tables), then the records'
+// children.
+void collectState (Noxdrav2AudioProcessor& p, nox::statewriter::StateContent& content, nox::statewriter::NumberTexts& numbers)
+{
+    auto& attributes = content.attributes;
+    attributes.reserve ((size_t) ParameterTable::numParameters + 32);
+    const auto add = [&attributes] (const juce::String& name, const juce::String& value) { attributes.emplace_back (name, value); };
+    const auto addInteger = [&add] (const juce::String& name, int value) { add (name, juce::String (value)); };
+    const auto addNumber = [&add, &numbers] (const juce::String& name, double value) { add (name, numbers.ofDouble (value)); };
+
+    addNumber ("pluginVersion", (double) (float) juce::String ("1.6.5").getDoubleValue());
+    add ("presetName", p.presetName.toString());
+    add ("lastPresetFolder", p.lastPresetFolder);
+
+    if (p.valueTreeState != nullptr)
+    {
+        const auto ui = p.valueTreeState->state.getChildWithName ("uistate");
+        for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
+            addInteger (key, uiInteger (ui, key));
+        for (auto* key : { "mainscrollpos", "bcscrollpos" })
+            addNumber (key, (double) uiNumber (ui, key));
+        addInteger ("mwtoslider", uiInteger (ui, "mwtoslider"));
+        for (int i = 1; i <= 6; ++i)
+            addNumber ("rndrange" + juce::String (i), (double) uiNumber (ui, "rndrange" + juce::String (i)));
+        addInteger ("midich", uiInteger (ui, "midich"));
+        addInteger ("midichlock", uiInteger (ui, "midichlock"));
+        for (auto* key : { "octlock", "swinglock" })
+            if (ui.hasProperty (key))
+                addInteger (key, uiInteger (ui, key));
+    }
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        addNumber (p.paramIds[i], (double) p.getParameterByIndex (i));
+
+    for (int u = 0; u < 4; ++u)
+        add ("mpetblstr" + juce::String (u + 1), p.mpeEnvParams[(size_t) u].saveTable());
+    addInteger ("midithru", p.midiThru.load() ? 1 : 0);
+
+    auto& children = content.children;
+    const auto addChild = [&children] (const juce::ValueTree& tree) {
+        if (tree.isValid())
+            children.push_back (tree);
+    };
+    for (auto& block : p.seqBlockData)
+        addChild (block.saveState());
+    addChild (p.blockChainerData.saveState());
+    addChild (p.midiBcTree);
+    for (auto& unit : p.mpeEnvParams)
+        addChild (unit.copyPointTreeForState());
 }
 
-// A double attribute, or fallback when it is absent or not finite.
-double finiteAttribute (const juce::XmlElement& xml, const juce::String& key, double fallback)
+// Loads a state from its root element's tag, its attributes and its children
+// by tag (an invalid tree for a missing child). Children are matched ignoring
+// case, as the framework's element lookup does.
+template <typename ChildTrees>
+bool loadStateContent (Noxdrav2AudioProcessor& p, const juce::String& tag, const RootAttributes& attributes, ChildTrees&& childTree)
 {
-    if (! xml.hasAttribute (key))
-        return fallback;
-    const double v = nox::statetext::parseDouble (xml.getStringAttribute (key));
-    return std::isfinite (v) ? v : fallback;
+    if (! tag.equalsIgnoreCase (p.rootTag))
+    {
+        p.firstRestorePending = false;
+        p.stateLoading = false;
+        return false;
+    }
+
+    p.stateLoading = true;
+
+    p.presetName = attributes.text ("presetName");
+    p.midiThru.store (attributes.flag ("midithru", false));
+
+    const bool firstRestore = p.firstRestorePending.load();
+    auto ui = p.valueTreeState != nullptr ? p.valueTreeState->state.getChildWithName ("uistate") : juce::ValueTree();
+
+    if (firstRestore && ui.isValid())
+    {
+        // Integers cannot be non-finite; numbers fall back to their default when
+        // they are, and the random ranges (exponent bases later) stay in 0..1.
+        for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
+            ui.setProperty (key, attributes.integer (key), nullptr);
+        for (auto* key : { "mainscrollpos", "bcscrollpos" })
+            ui.setProperty (key, attributes.finite (key, 0.0), nullptr);
+        ui.setProperty ("mwtoslider", attributes.integer ("mwtoslider"), nullptr);
+        for (int i = 1; i <= 6; ++i)
+        {
+            const auto key = "rndrange" + juce::String (i);
+            ui.setProperty (key, juce::jlimit (0.0, 1.0, attributes.finite (key, 1.0)), nullptr);
+        }
+        ui.setProperty ("midich", attributes.integer ("midich"), nullptr);
+        if (p.engine != nullptr)
+        {
+            const auto channel = (juce::int64) nox::statetext::parseInt (ui["midich"].toString()) + 1;
+            p.engine->midiChannel = (int) juce::jlimit ((juce::int64) 1, (juce::int64) 16, channel);
+        }
+        ui.setProperty ("octlock", attributes.integer ("octlock"), nullptr);
+        ui.setProperty ("swinglock", attributes.integer ("swinglock"), nullptr);
+    }
+
+    bool scaleLocked = false, octaveLocked = false, swingLocked = false;
+    if (! firstRestore && ui.isValid())
+    {
+        const auto locked = [&ui] (const char* key) {
+            return ui.hasProperty (key) && nox::statetext::parseDouble (ui[key].toString()) > 0.0;
+        };
+        scaleLocked = locked ("scalelock");
+        octaveLocked = locked ("octlock");
+        swingLocked = locked ("swinglock");
+    }
+
+    // Parameters in index order; each change reaches the routing at once. The
+    // value is snapped and clamped by p.setParameterByIndex; a non-finite one is
+    // skipped.
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        if (scaleLocked && i >= ParameterTable::scaleBase && i < ParameterTable::globalOctaveIndex)
+            continue;
+        if (octaveLocked && i == ParameterTable::globalOctaveIndex)
+            continue;
+        if (swingLocked && i == ParameterTable::globalSwingIndex)
+            continue;
+        const auto* text = attributes.find (p.paramIds[i]);
+        if (text == nullptr)
+            continue;
+        const double v = nox::statetext::parseDouble (*text);
+        if (std::isfinite (v))
+            p.setParameterByIndex (i, (float) juce::jlimit (-1.0e9, 1.0e9, v));
+    }
+
+    // Children by name; a missing child leaves its record as it is.
+    for (int b = 0; b < 8; ++b)
+        p.seqBlockData[(size_t) b].loadState (childTree ("seqblk" + juce::String (b + 1)));
+
+    p.blockChainerData.loadState (childTree ("bc"));
+
+    {
+        const auto tree = childTree ("MidiBc");
+        if (tree.isValid())
+        {
+            p.midiBcTree = tree;
+            p.midiInputSettings.snapshotByMidi.exchange (nox::statetext::parseInt (p.midiBcTree["midibc"].toString()) > 0);
+        }
+    }
+
+    for (int u = 0; u < 4; ++u)
+        p.mpeEnvParams[(size_t) u].restorePointTree (childTree ("mpe" + juce::String (u + 1)));
+    for (int u = 0; u < 4; ++u)
+        p.mpeEnvParams[(size_t) u].loadTable (attributes.text ("mpetblstr" + juce::String (u + 1)));
+
+    // The parameters were set before the records took their snapshots from the
+    // children; show each block's and the chainer's current snapshot now, so
+    // that what the editor and host see is what plays.
+    p.deferUndoCommit = true;
+    for (int b = 0; b < 8; ++b)
+        p.pushBlockSnapshotToParameters (b);
+    p.pushChainerSnapshotToParameters();
+    p.deferUndoCommit = false;
+    p.pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, p.blockChainerData.currentSnapshot.load());
+    p.requestedChainerSnapshot = p.pushedChainerSnapshot;
+
+    p.firstRestorePending = false;
+    p.stateLoading = false;
+    p.commitWithoutUndo();
+    return true;
 }
 
+// Loads state text: screened, then read by the plain reader when it is in the
+// forms this plug-in writes, otherwise by the framework's reader. False when
+// the text was refused or is not a state.
+bool loadStateText (Noxdrav2AudioProcessor& p, const char* utf8, size_t size)
+{
+    if (size > (size_t) std::numeric_limits<int>::max() || ! nox::statescreen::isSafeToParse (utf8, size))
+        return false;
+    nox::statereader::ReadState read;
+    if (nox::statereader::read (utf8, size, read))
+        return loadStateContent (p, read.tag, RootAttributes (read.attributes), [&read] (const juce::String& name) {
+            for (const auto& [tag, tree] : read.children)
+                if (tag.equalsIgnoreCase (name))
+                    return tree;
+            return juce::ValueTree();
+        });
+    if (auto xml = parseStateText (utf8, size))
+        return p.loadStateFromXml (*xml);
+    return false;
+}
 } // namespace
 
 //==============================================================================
 void Noxdrav2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = createStateXml())
-        copyXmlToBinary (*xml, destData);
+    // The framework's binary form: "VC2!", the text's length, the single-line
+    // text and a zero byte.
+    nox::statewriter::StateContent content;
+    nox::statewriter::NumberTexts numbers;
+    collectState (*this, content, numbers);
+    const auto text = nox::statewriter::writeState (rootTag, content, nox::statewriter::Layout::singleLine, numbers);
+
+    destData.setSize (8 + text.size() + 1, false);
+    auto* bytes = static_cast<char*> (destData.getData());
+    const juce::uint32 header[2] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
+                                     juce::ByteOrder::swapIfBigEndian ((juce::uint32) text.size()) };
+    std::memcpy (bytes, header, sizeof (header));
+    std::memcpy (bytes + 8, text.data(), text.size());
+    bytes[8 + text.size()] = 0;
 }
 
 void Noxdrav2AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -79,25 +343,25 @@ void Noxdrav2AudioProcessor::setStateInformation (const void* data, int sizeInBy
         const auto magic = juce::ByteOrder::littleEndianInt (bytes);
         const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
         if (magic == 0x21324356 && length > 0 && length <= sizeInBytes - 8)
-            if (auto xml = parseStateText (bytes + 8, (size_t) length))
-                loadStateFromXml (*xml);
+            loadStateText (*this, bytes + 8, (size_t) length);
     }
     startTimer (firstRestoreTimer, 200);
 }
 
 juce::String Noxdrav2AudioProcessor::getStateAsText()
 {
-    if (auto xml = createStateXml())
-        return xml->toString(); // declaration, 60-column wrap, CR LF line ends
-    return {};
+    // Declaration, 60-column wrap, CR LF line ends, as the element's toString().
+    nox::statewriter::StateContent content;
+    nox::statewriter::NumberTexts numbers;
+    collectState (*this, content, numbers);
+    const auto text = nox::statewriter::writeState (rootTag, content, nox::statewriter::Layout::wrapped, numbers);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
 bool Noxdrav2AudioProcessor::loadStateFromText (const juce::String& text)
 {
     const auto* utf8 = text.toRawUTF8();
-    if (auto xml = parseStateText (utf8, std::strlen (utf8)))
-        return loadStateFromXml (*xml);
-    return false;
+    return loadStateText (*this, utf8, std::strlen (utf8));
 }
 
 std::unique_ptr<juce::XmlElement> Noxdrav2AudioProcessor::createStateXml()
@@ -110,160 +374,19 @@ std::unique_ptr<juce::XmlElement> Noxdrav2AudioProcessor::createStateXml()
 //==============================================================================
 void Noxdrav2AudioProcessor::saveStateToXml (juce::XmlElement& xml)
 {
-    xml.setAttribute ("pluginVersion", (double) (float) juce::String ("1.6.5").getDoubleValue());
-    xml.setAttribute ("presetName", presetName.toString());
-    xml.setAttribute ("lastPresetFolder", lastPresetFolder);
-
-    if (valueTreeState != nullptr)
-    {
-        const auto ui = valueTreeState->state.getChildWithName ("uistate");
-        for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
-            xml.setAttribute (key, uiInteger (ui, key));
-        for (auto* key : { "mainscrollpos", "bcscrollpos" })
-            xml.setAttribute (key, (double) uiNumber (ui, key));
-        xml.setAttribute ("mwtoslider", uiInteger (ui, "mwtoslider"));
-        for (int i = 1; i <= 6; ++i)
-            xml.setAttribute ("rndrange" + juce::String (i), (double) uiNumber (ui, "rndrange" + juce::String (i)));
-        xml.setAttribute ("midich", uiInteger (ui, "midich"));
-        xml.setAttribute ("midichlock", uiInteger (ui, "midichlock"));
-        for (auto* key : { "octlock", "swinglock" })
-            if (ui.hasProperty (key))
-                xml.setAttribute (key, uiInteger (ui, key));
-    }
-
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-        xml.setAttribute (paramIds[i], (double) getParameterByIndex (i));
-
-    for (int u = 0; u < 4; ++u)
-        xml.setAttribute ("mpetblstr" + juce::String (u + 1), mpeEnvParams[(size_t) u].saveTable());
-    xml.setAttribute ("midithru", midiThru.load() ? 1 : 0);
-
-    for (auto& block : seqBlockData)
-    {
-        const auto tree = block.saveState();
-        if (tree.isValid())
-            xml.addChildElement (tree.createXml().release());
-    }
-    if (const auto bc = blockChainerData.saveState(); bc.isValid())
-        xml.addChildElement (bc.createXml().release());
-    if (midiBcTree.isValid())
-        xml.addChildElement (midiBcTree.createXml().release());
-    for (auto& unit : mpeEnvParams)
-    {
-        const auto points = unit.copyPointTreeForState();
-        if (points.isValid())
-            xml.addChildElement (points.createXml().release());
-    }
+    nox::statewriter::StateContent content;
+    nox::statewriter::NumberTexts numbers;
+    collectState (*this, content, numbers);
+    for (const auto& [name, value] : content.attributes)
+        xml.setAttribute (name, value);
+    for (const auto& child : content.children)
+        xml.addChildElement (child.createXml().release());
 }
 
 bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
 {
-    if (! xml.getTagName().equalsIgnoreCase (rootTag))
-    {
-        firstRestorePending = false;
-        stateLoading = false;
-        return false;
-    }
-
-    stateLoading = true;
-
-    presetName = xml.getStringAttribute ("presetName");
-    midiThru.store (xml.getBoolAttribute ("midithru", false));
-
-    const bool firstRestore = firstRestorePending.load();
-    auto ui = valueTreeState != nullptr ? valueTreeState->state.getChildWithName ("uistate") : juce::ValueTree();
-
-    if (firstRestore && ui.isValid())
-    {
-        // Integers cannot be non-finite; numbers fall back to their default when
-        // they are, and the random ranges (exponent bases later) stay in 0..1.
-        for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
-            ui.setProperty (key, intAttribute (xml, key), nullptr);
-        for (auto* key : { "mainscrollpos", "bcscrollpos" })
-            ui.setProperty (key, finiteAttribute (xml, key, 0.0), nullptr);
-        ui.setProperty ("mwtoslider", intAttribute (xml, "mwtoslider"), nullptr);
-        for (int i = 1; i <= 6; ++i)
-        {
-            const auto key = "rndrange" + juce::String (i);
-            ui.setProperty (key, juce::jlimit (0.0, 1.0, finiteAttribute (xml, key, 1.0)), nullptr);
-        }
-        ui.setProperty ("midich", intAttribute (xml, "midich"), nullptr);
-        if (engine != nullptr)
-        {
-            const auto channel = (juce::int64) nox::statetext::parseInt (ui["midich"].toString()) + 1;
-            engine->midiChannel = (int) juce::jlimit ((juce::int64) 1, (juce::int64) 16, channel);
-        }
-        ui.setProperty ("octlock", intAttribute (xml, "octlock"), nullptr);
-        ui.setProperty ("swinglock", intAttribute (xml, "swinglock"), nullptr);
-    }
-
-    bool scaleLocked = false, octaveLocked = false, swingLocked = false;
-    if (! firstRestore && ui.isValid())
-    {
-        const auto locked = [&ui] (const char* key) {
-            return ui.hasProperty (key) && nox::statetext::parseDouble (ui[key].toString()) > 0.0;
-        };
-        scaleLocked = locked ("scalelock");
-        octaveLocked = locked ("octlock");
-        swingLocked = locked ("swinglock");
-    }
-
-    // Parameters in index order; each change reaches the routing at once. The
-    // value is snapped and clamped by setParameterByIndex; a non-finite one is
-    // skipped.
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-    {
-        if (scaleLocked && i >= ParameterTable::scaleBase && i < ParameterTable::globalOctaveIndex)
-            continue;
-        if (octaveLocked && i == ParameterTable::globalOctaveIndex)
-            continue;
-        if (swingLocked && i == ParameterTable::globalSwingIndex)
-            continue;
-        const auto& id = paramIds[i];
-        if (! xml.hasAttribute (id))
-            continue;
-        const double v = nox::statetext::parseDouble (xml.getStringAttribute (id));
-        if (std::isfinite (v))
-            setParameterByIndex (i, (float) juce::jlimit (-1.0e9, 1.0e9, v));
-    }
-
-    // Children by name; a missing child leaves its record as it is.
-    for (int b = 0; b < 8; ++b)
-        if (auto* child = xml.getChildByName ("seqblk" + juce::String (b + 1)))
-            seqBlockData[(size_t) b].loadState (juce::ValueTree::fromXml (*child));
-
-    if (auto* child = xml.getChildByName ("bc"))
-        blockChainerData.loadState (juce::ValueTree::fromXml (*child));
-
-    if (auto* child = xml.getChildByName ("MidiBc"))
-    {
-        const auto tree = juce::ValueTree::fromXml (*child);
-        if (tree.isValid())
-        {
-            midiBcTree = tree;
-            midiInputSettings.snapshotByMidi.exchange (nox::statetext::parseInt (midiBcTree["midibc"].toString()) > 0);
-        }
-    }
-
-    for (int u = 0; u < 4; ++u)
-        if (auto* child = xml.getChildByName ("mpe" + juce::String (u + 1)))
-            mpeEnvParams[(size_t) u].restorePointTree (juce::ValueTree::fromXml (*child));
-    for (int u = 0; u < 4; ++u)
-        mpeEnvParams[(size_t) u].loadTable (xml.getStringAttribute ("mpetblstr" + juce::String (u + 1)));
-
-    // The parameters were set before the records took their snapshots from the
-    // children; show each block's and the chainer's current snapshot now, so
-    // that what the editor and host see is what plays.
-    deferUndoCommit = true;
-    for (int b = 0; b < 8; ++b)
-        pushBlockSnapshotToParameters (b);
-    pushChainerSnapshotToParameters();
-    deferUndoCommit = false;
-    pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, blockChainerData.currentSnapshot.load());
-    requestedChainerSnapshot = pushedChainerSnapshot;
-
-    firstRestorePending = false;
-    stateLoading = false;
-    commitWithoutUndo();
-    return true;
+    return loadStateContent (*this, xml.getTagName(), RootAttributes (xml), [&xml] (const juce::String& name) {
+        const auto* child = xml.getChildByName (name);
+        return child != nullptr ? juce::ValueTree::fromXml (*child) : juce::ValueTree();
+    });
 }

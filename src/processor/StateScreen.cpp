@@ -39,6 +39,15 @@ bool isValidUtf8 (const char* text, size_t size) noexcept
 // them, so a hostile text cannot hide nesting from this scan.
 namespace
 {
+// White space as the framework's test sees a single byte; ASCII bytes (nearly
+// every byte of a state) are answered without the library call.
+inline bool isSpaceByte (unsigned char c) noexcept
+{
+    if (c < 0x80)
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    return juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) c);
+}
+
 int scanDepth (const char* text, size_t size) noexcept
 {
     int depth = 0, maxDepth = 0;
@@ -95,7 +104,7 @@ int scanDepth (const char* text, size_t size) noexcept
                     quote = c;
                 else if (c == '>')
                     break;
-                if (! juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) c))
+                if (! isSpaceByte ((unsigned char) c))
                     last = c;
             }
             if (last != '/')

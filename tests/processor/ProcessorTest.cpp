@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 juce::MidiBuffer notesAt (std::initializer_list<int> positions)
@@ -83,6 +85,35 @@ TEST (Processor, ParametersAreCreatedInTableOrder)
         EXPECT_TRUE (ranged->isAutomatable());
         EXPECT_FLOAT_EQ (p.getParameterByIndex (i), p.parameterTable.defaultValues[i]) << i;
     }
+}
+
+TEST (Processor, ParameterTreesAreTheOnesTheValueTreeStateWouldMake)
+{
+    // One "PARAM" child per parameter in the order of their ids, holding the
+    // id and then the value, as the value-tree state writes them when it makes
+    // them itself; the editor's "uistate" after them.
+    Noxdrav2AudioProcessor p;
+    const auto& state = p.valueTreeState->state;
+    ASSERT_EQ (state.getNumChildren(), 1374);
+    EXPECT_TRUE (state.getChild (1373).hasType ("uistate"));
+    EXPECT_FALSE (p.undoManager.canUndo());
+
+    juce::StringArray ids (p.paramIds);
+    std::sort (ids.begin(), ids.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
+    for (int i = 0; i < 1373; ++i)
+    {
+        const auto child = state.getChild (i);
+        juce::ValueTree expected ("PARAM");
+        expected.setProperty ("id", ids[i], nullptr);
+        expected.setProperty ("value", p.getParameterByIndex (p.paramIds.indexOf (ids[i])), nullptr);
+        EXPECT_TRUE (child.isEquivalentTo (expected)) << i << " " << child.toXmlString();
+        EXPECT_TRUE (child["value"].isDouble()) << i;
+    }
+
+    // The parameters write into the children they were given.
+    p.setParameterByIndex (5, 7.0f);
+    p.valueTreeState->copyState();
+    EXPECT_EQ ((float) state.getChildWithProperty ("id", p.paramIds[5])["value"], 7.0f);
 }
 
 TEST (Processor, SetParameterByIndexSnapsToTheRange)

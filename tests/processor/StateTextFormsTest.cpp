@@ -1,0 +1,188 @@
+// The state text is written straight from the state's attributes and trees;
+// it must be, byte for byte, what the framework writes for the same element,
+// in the binary form for hosts and in the text form for presets and the
+// clipboard.
+#include "modulation/FullLoadTestSetup.h"
+#include "processor/EditedStateSetup.h"
+#include "processor/PluginProcessor.h"
+#include "processor/StateReader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+using P = Noxdrav2AudioProcessor;
+
+juce::MemoryBlock savedBlob (P& p)
+{
+    juce::MemoryBlock m;
+    p.getStateInformation (m);
+    return m;
+}
+
+juce::MemoryBlock frameworkBlob (P& p)
+{
+    juce::MemoryBlock m;
+    juce::AudioProcessor::copyXmlToBinary (*p.createStateXml(), m);
+    return m;
+}
+
+// Inserts text right after the tag name of the first element named tag and
+// after the tag name of that element's first child.
+juce::String withExtraAttributes (const juce::String& text, const juce::String& tag, const juce::String& attributes)
+{
+    const auto start = text.indexOf ("<" + tag);
+    if (start < 0 || juce::CharacterFunctions::isLetterOrDigit (text[start + 1 + tag.length()]))
+        return {};
+    const auto afterTag = start + 1 + tag.length();
+    auto result = text.substring (0, afterTag) + attributes + text.substring (afterTag);
+    const auto child = result.indexOfChar (afterTag, '<');
+    auto nameEnd = child + 1;
+    while (juce::CharacterFunctions::isLetterOrDigit (result[nameEnd]) || result[nameEnd] == '_')
+        ++nameEnd;
+    return result.substring (0, nameEnd) + attributes + result.substring (nameEnd);
+}
+
+struct Case
+{
+    const char* name;
+    std::function<void (P&)> prepare;
+};
+
+TEST (StateTextForms, AreWhatTheFrameworkWritesForTheSameElement)
+{
+    const Case cases[] = {
+        { "defaults", [] (P&) {} },
+        { "playing load",
+          [] (P& p) {
+              nox::test::fullload::setFullPattern (p);
+              nox::test::fullload::setFourLfos (p);
+              nox::test::fullload::setOtherEngineKinds (p);
+              nox::test::fullload::setEightRows (p);
+          } },
+        { "every value edited", [] (P& p) { nox::test::editedstate::editEverything (p); } },
+        { "texts that need escaping and wrapping",
+          [] (P& p) {
+              p.presetName = juce::String::fromUTF8 ("Quote \" <tag> & amp; \t tab\r\nnew line \xc3\xbc\xc3\xaf \xf0\x9f\x98\x80 'x' %~{}");
+              p.lastPresetFolder = "/a/folder/with a long name that runs far beyond sixty columns/and on/and on";
+          } },
+        { "trees read from outside text with a name twice and binary data",
+          [] (P& p) {
+              auto text = p.getStateAsText();
+              const juce::MemoryBlock bytes ("\x01\x02\xff", 3);
+              text = withExtraAttributes (text, "seqblk1", " twice=\"1\" twice=\"2\" base64:blob=\"" + bytes.toBase64Encoding() + "\"");
+              text = withExtraAttributes (text, "bc", " twice=\"a\" twice=\"b\"");
+              ASSERT_TRUE (text.contains ("twice=\"2\""));
+              ASSERT_TRUE (p.loadStateFromText (text));
+              p.midiBcTree.setProperty ("twice", 3.25, nullptr);
+              p.midiBcTree.setProperty ("number", 0.1 + 0.2, nullptr);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        P p;
+        c.prepare (p);
+        const auto blob = savedBlob (p);
+        const auto expected = frameworkBlob (p);
+        EXPECT_EQ (blob.getSize(), expected.getSize()) << c.name;
+        EXPECT_TRUE (blob == expected) << c.name;
+        EXPECT_EQ (p.getStateAsText(), p.createStateXml()->toString()) << c.name;
+    }
+}
+
+TEST (StateTextForms, BinaryFormLoadsBackToTheSameBytes)
+{
+    P source;
+    nox::test::editedstate::editEverything (source);
+    const auto blob = savedBlob (source);
+
+    P fresh;
+    fresh.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_TRUE (savedBlob (fresh) == blob);
+    EXPECT_EQ (fresh.getStateAsText(), source.getStateAsText());
+}
+
+// What a load leaves behind, as far as a save and the parameters tell.
+struct Loaded
+{
+    explicit Loaded (P& p) : blob (savedBlob (p)), text (p.getStateAsText())
+    {
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+            parameters.push_back (p.getParameterByIndex (i));
+        channel = p.getEngine()->midiChannel.load();
+        thru = p.midiThru.load();
+    }
+    bool operator== (const Loaded& o) const
+    {
+        return blob == o.blob && text == o.text && parameters == o.parameters && channel == o.channel && thru == o.thru;
+    }
+    juce::MemoryBlock blob;
+    juce::String text;
+    std::vector<float> parameters;
+    int channel = 0;
+    bool thru = false;
+};
+
+bool plainReaderTakes (const juce::String& text)
+{
+    nox::statereader::ReadState read;
+    return nox::statereader::read (text.toRawUTF8(), text.getNumBytesAsUTF8(), read);
+}
+
+TEST (StateTextForms, PlainReaderLoadsWhatTheFrameworkReaderLoads)
+{
+    P edited;
+    nox::test::editedstate::editEverything (edited);
+    edited.presetName = juce::String::fromUTF8 ("a<b>&\"c\" 'd'\r\n\t \xc3\xbc \xf0\x9f\x98\x80");
+    edited.midiBcTree.setProperty ("note", juce::String::fromUTF8 ("x & y < z > \"q\"\n\xc3\xa9"), nullptr);
+    const auto blob = savedBlob (edited);
+    const auto single = juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9);
+    const auto wrapped = edited.getStateAsText();
+    P plain;
+    const auto defaults = plain.getStateAsText();
+
+    struct TextCase
+    {
+        const char* name;
+        juce::String text;
+        bool plain;
+    };
+    const TextCase cases[] = {
+        { "binary form", single, true },
+        { "text form", wrapped, true },
+        { "defaults", defaults, true },
+        { "no declaration", wrapped.fromFirstOccurrenceOf ("?>", false, false), true },
+        { "element closed by its end tag", "<NOXDRAV2 global_swg=\"0.7\"><MidiBc midibc=\"1\"></MidiBc></NOXDRAV2>", true },
+        { "root tag in other case", "<noxdrav2 presetName=\"&#65;&amp;&lt;\" midithru=\"yes\"/>", true },
+        { "a root attribute twice", "<NOXDRAV2 presetName=\"one\" presetName=\"two\" global_swg=\"0.2\" global_swg=\"0.9\"/>", true },
+        { "a comment", wrapped.replace ("<MidiBc", "<!-- c --><MidiBc"), false },
+        { "a hexadecimal reference", "<NOXDRAV2 presetName=\"&#x41;\"/>", false },
+        { "an upper-case entity", "<NOXDRAV2 presetName=\"&AMP;\"/>", false },
+        { "single quotes", "<NOXDRAV2 presetName='x'/>", false },
+        { "text content", "<NOXDRAV2 presetName=\"x\">text<MidiBc midibc=\"1\"/></NOXDRAV2>", false },
+        { "a child attribute twice", "<NOXDRAV2><MidiBc midibc=\"1\" midibc=\"0\"/></NOXDRAV2>", false },
+        { "binary data", "<NOXDRAV2><MidiBc base64:midibc=\"" + juce::MemoryBlock ("\x01", 1).toBase64Encoding() + "\"/></NOXDRAV2>", false },
+        { "another end tag", "<NOXDRAV2><MidiBc midibc=\"1\"></Other></NOXDRAV2>", false },
+        { "something after the root", "<NOXDRAV2/><NOXDRAV2/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (plainReaderTakes (c.text), c.plain) << c.name;
+
+        P viaText;
+        const bool loaded = viaText.loadStateFromText (c.text);
+        P viaFramework;
+        bool frameworkLoaded = false;
+        if (auto xml = juce::parseXML (c.text))
+            frameworkLoaded = viaFramework.loadStateFromXml (*xml);
+        if (! c.plain && ! loaded)
+            continue; // refused by the screen, the framework's reader or the end check
+        EXPECT_EQ (loaded, frameworkLoaded) << c.name;
+        EXPECT_TRUE (Loaded (viaText) == Loaded (viaFramework)) << c.name;
+    }
+}
+} // namespace
