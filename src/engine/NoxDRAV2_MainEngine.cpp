@@ -134,141 +134,179 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
     }
 
     const int channel = juce::jlimit (1, 16, midiChannel.load (relaxed));
-    double ppq = 0.0, loopStart = 0.0, loopEnd = 0.0;
-    bool playing = false, looping = false, endTies = false;
-    int alignOffset = 0;
-    int restartOffset = -1;
-    double restartPpq = 0.0; // host position of the restart sample
-    const double sampleRate = processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 1000.0;
+    const auto transport = followTransport (position, n);
 
-    // 1. Transport.
-    if (position.hasValue() && position->getIsPlaying() && ! runsStandalone())
-    {
-        const auto tempo = position->getBpm();
-        if (tempo.hasValue() && std::isfinite (*tempo) && *tempo > 0.0 && *tempo != bpm)
-        {
-            bpm = *tempo;
-            propagateTempo();
-        }
-
-        looping = position->getIsLooping();
-        ppq = position->getPpqPosition().orFallback (0.0);
-        if (! std::isfinite (ppq))
-            ppq = 0.0;
-        if (const auto points = position->getLoopPoints())
-        {
-            loopStart = std::isfinite (points->ppqStart) ? points->ppqStart : 0.0;
-            loopEnd = std::isfinite (points->ppqEnd) ? points->ppqEnd : 0.0;
-        }
-        // A host that reports the loop start a last bit short after its jump
-        // back is still inside the loop.
-        if (ppq < loopStart - loopEndMargin || ppq > loopEnd)
-            looping = false;
-
-        if (! alignToBeat.load (relaxed) || ! waitingForStart)
-        {
-            playing = ppq >= 0.0;
-        }
-        else
-        {
-            const double startTempo = tempo.hasValue() && *tempo > 0.0 ? *tempo : bpm;
-            const double beatsPerSample = 1.0 / (sampleRate / (startTempo / 60.0));
-            double target = 0.0;
-            if (ppq > 0.0)
-                target = std::floor (ppq) < 0.5 ? std::floor (ppq) : std::ceil (ppq);
-
-            if (ppq + n * beatsPerSample >= target)
-            {
-                for (int i = 0; i < n; ++i)
-                {
-                    ppq += beatsPerSample;
-                    if (ppq >= target)
-                    {
-                        playing = true;
-                        waitingForStart = false;
-                        resyncCountdown = n + 1000;
-                        alignOffset = i;
-                        break;
-                    }
-                }
-            }
-        }
-
-        if (playing && looping)
-        {
-            const double beatsPerSample = 1.0 / (sampleRate / (bpm / 60.0));
-            const double blockEnd = ppq + n * beatsPerSample;
-            if (loopEnd - blockEnd < 0.05)
-                loopRestartArmed = true;
-
-            if (loopRestartArmed)
-            {
-                if ((double) lastPpq >= std::fmod (blockEnd, loopEnd))
-                {
-                    // The first sample at the loop end or past it starts the
-                    // next pass; a sample that lands on the loop end counts as
-                    // there, whatever the last bits of the host's position and
-                    // of the running sum say, the block's first sample too.
-                    double sum = ppq;
-                    for (int i = 0; i <= n; ++i)
-                    {
-                        if (i > 0)
-                            sum += beatsPerSample;
-                        if (sum >= loopEnd - loopEndMargin)
-                        {
-                            restartOffset = juce::jmin (i, n - 1);
-                            loopRestartArmed = false;
-                            restartPpq = loopStart + juce::jmax (sum - loopEnd, 0.0);
-                            break;
-                        }
-                    }
-                }
-                if (restartOffset == -1 && (double) lastPpq >= ppq)
-                {
-                    // The host has already jumped back: the pass starts here,
-                    // at the position it reports.
-                    restartOffset = 0;
-                    loopRestartArmed = false;
-                    restartPpq = ppq;
-                }
-                if (ppq - loopStart < 0.5)
-                    loopRestartArmed = false;
-            }
-
-            if (loopEnd - ppq > 0.2)
-                chainerPlayer.stepper.requestResync();
-            lastPpq = (float) ppq;
-        }
-
-        if (playing && transportStopped)
-        {
-            chainerPlayer.stepper.reset();
-            midiInput.resetRunning();
-            modEngine->reset();
-            modEngine->resetLfos();
-            transportStopped = false;
-            midiOutput.reset();
-            recordingOpen = true;
-            recorder.start();
-        }
-
-        // A loop restart plays the chainer step that holds the restart
-        // position: the chainer takes that position first, then picks the step.
-        if (restartOffset >= 0)
-            chainerPlayer.stepper.syncForRestart (restartPpq, juce::jmax (restartOffset - alignOffset, 0));
-    }
-    else
-    {
-        transportStopped = true;
-        ppq = 0.0;
-    }
-
-    // 2.-4. MIDI input.
     snapshotSelection = { -1, -1 };
     midiInput.process (hostMidi, transposeEvents, midiTrigger, snapshotSelection);
     if (! transposeEvents.isEmpty())
         globals.transpose.exchange (juce::jlimit (0, 24, transposeEvents.getLast().second));
 
+    auto controlBlock = modulationBlock.getSubBlock (0, (size_t) n);
+    renderUnits (controlBlock, displayValues, transport, n);
+
+    bool endTies = false;
+    const auto chainer = chainerPlayer.process (transport.playing, transport.ppq, transport.alignOffset, midiTrigger,
+                                                snapshotSelection, endTies, transport.restartOffset, loopRestartArmed, n);
+
+    if (transport.playing && chainer.chainerOn)
+        playChainerStep (output, scale, chainer, controlBlock, transport, n);
+    else
+        stopPlaying (output, n);
+
+    // A MIDI trigger released the chainer: tied notes end with it.
+    if (endTies)
+        flushTiedNotes (output, n);
+
+    if (transport.playing)
+    {
+        midiOutput.emit (output, controlBlock, pitchBendRoutings, controllerRoutings, channel, n);
+        recorder.record (output, transport.alignOffset, transport.ppq, n);
+    }
+}
+
+NoxDRAV2_MainEngine::BlockTransport NoxDRAV2_MainEngine::followTransport (
+    const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n)
+{
+    BlockTransport t;
+    if (! position.hasValue() || ! position->getIsPlaying() || runsStandalone())
+    {
+        transportStopped = true;
+        return t;
+    }
+
+    double& ppq = t.ppq;
+    bool& playing = t.playing;
+    int& alignOffset = t.alignOffset;
+    double loopStart = 0.0, loopEnd = 0.0;
+    bool looping = false;
+    const double sampleRate = processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 1000.0;
+
+    const auto tempo = position->getBpm();
+    if (tempo.hasValue() && std::isfinite (*tempo) && *tempo > 0.0 && *tempo != bpm)
+    {
+        bpm = *tempo;
+        propagateTempo();
+    }
+
+    looping = position->getIsLooping();
+    ppq = position->getPpqPosition().orFallback (0.0);
+    if (! std::isfinite (ppq))
+        ppq = 0.0;
+    if (const auto points = position->getLoopPoints())
+    {
+        loopStart = std::isfinite (points->ppqStart) ? points->ppqStart : 0.0;
+        loopEnd = std::isfinite (points->ppqEnd) ? points->ppqEnd : 0.0;
+    }
+    // A host that reports the loop start a last bit short after its jump
+    // back is still inside the loop.
+    if (ppq < loopStart - loopEndMargin || ppq > loopEnd)
+        looping = false;
+
+    if (! alignToBeat.load (relaxed) || ! waitingForStart)
+    {
+        playing = ppq >= 0.0;
+    }
+    else
+    {
+        const double startTempo = tempo.hasValue() && *tempo > 0.0 ? *tempo : bpm;
+        const double beatsPerSample = 1.0 / (sampleRate / (startTempo / 60.0));
+        double target = 0.0;
+        if (ppq > 0.0)
+            target = std::floor (ppq) < 0.5 ? std::floor (ppq) : std::ceil (ppq);
+
+        if (ppq + n * beatsPerSample >= target)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                ppq += beatsPerSample;
+                if (ppq >= target)
+                {
+                    playing = true;
+                    waitingForStart = false;
+                    resyncCountdown = n + 1000;
+                    alignOffset = i;
+                    break;
+                }
+            }
+        }
+    }
+
+    if (playing && looping)
+        findLoopRestart (t, loopStart, loopEnd, n);
+
+    if (playing && transportStopped)
+        startAfterStop();
+
+    // A loop restart plays the chainer step that holds the restart position:
+    // the chainer takes that position first, then picks the step.
+    if (t.restartOffset >= 0)
+        chainerPlayer.stepper.syncForRestart (t.restartPpq, juce::jmax (t.restartOffset - alignOffset, 0));
+    return t;
+}
+
+void NoxDRAV2_MainEngine::findLoopRestart (BlockTransport& t, double loopStart, double loopEnd, int n)
+{
+    const double ppq = t.ppq;
+    const double sampleRate = processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 1000.0;
+    const double beatsPerSample = 1.0 / (sampleRate / (bpm / 60.0));
+    const double blockEnd = ppq + n * beatsPerSample;
+    if (loopEnd - blockEnd < 0.05)
+        loopRestartArmed = true;
+
+    if (loopRestartArmed)
+    {
+        if ((double) lastPpq >= std::fmod (blockEnd, loopEnd))
+        {
+            // The first sample at the loop end or past it starts the
+            // next pass; a sample that lands on the loop end counts as
+            // there, whatever the last bits of the host's position and
+            // of the running sum say, the block's first sample too.
+            double sum = ppq;
+            for (int i = 0; i <= n; ++i)
+            {
+                if (i > 0)
+                    sum += beatsPerSample;
+                if (sum >= loopEnd - loopEndMargin)
+                {
+                    t.restartOffset = juce::jmin (i, n - 1);
+                    loopRestartArmed = false;
+                    t.restartPpq = loopStart + juce::jmax (sum - loopEnd, 0.0);
+                    break;
+                }
+            }
+        }
+        if (t.restartOffset == -1 && (double) lastPpq >= ppq)
+        {
+            // The host has already jumped back: the pass starts here,
+            // at the position it reports.
+            t.restartOffset = 0;
+            loopRestartArmed = false;
+            t.restartPpq = ppq;
+        }
+        if (ppq - loopStart < 0.5)
+            loopRestartArmed = false;
+    }
+
+    if (loopEnd - ppq > 0.2)
+        chainerPlayer.stepper.requestResync();
+    lastPpq = (float) ppq;
+}
+
+void NoxDRAV2_MainEngine::startAfterStop()
+{
+    chainerPlayer.stepper.reset();
+    midiInput.resetRunning();
+    modEngine->reset();
+    modEngine->resetLfos();
+    transportStopped = false;
+    midiOutput.reset();
+    recordingOpen = true;
+    recorder.start();
+}
+
+void NoxDRAV2_MainEngine::renderUnits (juce::dsp::AudioBlock<float> controlBlock, ModDisplayValues* displayValues,
+                                       const BlockTransport& transport, int n)
+{
     // The routings come first: a unit that no row reads in this block only
     // keeps its state running, without rendering its samples.
     for (auto& list : blockRoutings)
@@ -278,118 +316,109 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
     controllerRoutings.clearQuick();
     NoxDRAV2_ModEngine::buildRoutingLists (matrixRows, blockRoutings, globalRoutings, pitchBendRoutings, controllerRoutings);
 
-    auto controlBlock = modulationBlock.getSubBlock (0, (size_t) n);
     if (renderModulation)
-        modEngine->renderSlots (controlBlock, displayValues, (float) ppq, playing, restartOffset, loopRestartArmed, n,
+        modEngine->renderSlots (controlBlock, displayValues, (float) transport.ppq, transport.playing, transport.restartOffset,
+                                loopRestartArmed, n,
                                 NoxDRAV2_ModEngine::unitsReadBy (blockRoutings, globalRoutings, pitchBendRoutings,
                                                                  controllerRoutings));
+}
 
-    // 7. Chainer.
-    const auto chainer = chainerPlayer.process (playing, ppq, alignOffset, midiTrigger, snapshotSelection,
-                                                endTies, restartOffset, loopRestartArmed, n);
+void NoxDRAV2_MainEngine::playChainerStep (juce::MidiBuffer& output, NoxRootScaleHandler& scale,
+                                           const ChainerStepResult& chainer, juce::dsp::AudioBlock<float> controlBlock,
+                                           const BlockTransport& transport, int n)
+{
+    const bool playing = transport.playing;
+    const double ppq = transport.ppq;
+    const int restartOffset = transport.restartOffset;
 
-    // 8. The block and its notes.
-    if (playing && chainer.chainerOn)
+    newNotes.clear();
+    const int octave = juce::jlimit (-2, 2, globals.octave.load (relaxed) - 2);
+    const int transpose = juce::jlimit (-12, 12, globals.transpose.load (relaxed) - 12);
+    const int order = globals.transposeOrder.load (relaxed);
+    float swing = (globals.swing.load (relaxed) - 1.0f) * 0.5f;
+    swing = std::isfinite (swing) ? juce::jlimit (-0.5f, 0.5f, swing) : 0.0f;
+
+    const int b = chainer.block;
+
+    // A loop restart ends the pass at the loop end: the chainer step that
+    // was playing there plays no sample past it, also in the blocks before
+    // the restart's own chainer step begins.
+    if (restartOffset >= 0)
+        passEnded = true;
+    const int passEnd = ! passEnded ? -1 : (restartOffset >= 0 ? restartOffset : 0);
+
+    // A chainer step that begins inside this host block ends the previous
+    // one there: the previous block plays the samples before it first, so
+    // its last ticks are not lost when a host block spans the boundary.
+    BlockStepResult tail;
+    int tailBlock = -1;
+    const int tailEnd = passEnd >= 0 ? juce::jmin (passEnd, chainer.stepOffset) : chainer.stepOffset;
+    if (chainer.stepOffset > 0 && tailEnd > 0 && playingBlock >= 0 && playingBlock < numBlocks)
     {
-        newNotes.clear();
-        const int octave = juce::jlimit (-2, 2, globals.octave.load (relaxed) - 2);
-        const int transpose = juce::jlimit (-12, 12, globals.transpose.load (relaxed) - 12);
-        const int order = globals.transposeOrder.load (relaxed);
-        float swing = (globals.swing.load (relaxed) - 1.0f) * 0.5f;
-        swing = std::isfinite (swing) ? juce::jlimit (-0.5f, 0.5f, swing) : 0.0f;
+        tailBlock = playingBlock;
+        ChainerStepResult ending = chainer;
+        ending.stepOffset = -1;
+        ending.rateMultiplier = playingRate;
+        ending.phaseIncrement = playingIncrement;
+        tail = blockPlayers[(size_t) tailBlock]->process (playing, octave, transpose, order, swing, scale, ending, newNotes,
+                                                          controlBlock, blockRoutings[(size_t) tailBlock], globalRoutings,
+                                                          n, tailEnd);
+    }
+    // Without a new chainer step the playing one continues, up to the end
+    // of the pass when there is one.
+    const int continuingEnd = chainer.stepOffset < 0 ? passEnd : -1;
+    if (chainer.stepOffset >= 0)
+        passEnded = false;
 
-        const int b = chainer.block;
-
-        // A loop restart ends the pass at the loop end: the chainer step that
-        // was playing there plays no sample past it, also in the blocks before
-        // the restart's own chainer step begins.
-        if (restartOffset >= 0)
-            passEnded = true;
-        const int passEnd = ! passEnded ? -1 : (restartOffset >= 0 ? restartOffset : 0);
-
-        // A chainer step that begins inside this host block ends the previous
-        // one there: the previous block plays the samples before it first, so
-        // its last ticks are not lost when a host block spans the boundary.
-        BlockStepResult tail;
-        int tailBlock = -1;
-        const int tailEnd = passEnd >= 0 ? juce::jmin (passEnd, chainer.stepOffset) : chainer.stepOffset;
-        if (chainer.stepOffset > 0 && tailEnd > 0 && playingBlock >= 0 && playingBlock < numBlocks)
+    if (b >= 0 && b < numBlocks)
+    {
+        auto& player = *blockPlayers[(size_t) b];
+        if (resyncCountdown > 0)
         {
-            tailBlock = playingBlock;
-            ChainerStepResult ending = chainer;
-            ending.stepOffset = -1;
-            ending.rateMultiplier = playingRate;
-            ending.phaseIncrement = playingIncrement;
-            tail = blockPlayers[(size_t) tailBlock]->process (playing, octave, transpose, order, swing, scale, ending, newNotes,
-                                                              controlBlock, blockRoutings[(size_t) tailBlock], globalRoutings,
-                                                              n, tailEnd);
+            resyncCountdown -= n;
+            if (resyncCountdown < 0)
+                blockResyncPending = true;
         }
-        // Without a new chainer step the playing one continues, up to the end
-        // of the pass when there is one.
-        const int continuingEnd = chainer.stepOffset < 0 ? passEnd : -1;
-        if (chainer.stepOffset >= 0)
-            passEnded = false;
-
-        if (b >= 0 && b < numBlocks)
+        if (blockResyncPending)
         {
-            auto& player = *blockPlayers[(size_t) b];
-            if (resyncCountdown > 0)
-            {
-                resyncCountdown -= n;
-                if (resyncCountdown < 0)
-                    blockResyncPending = true;
-            }
-            if (blockResyncPending)
-            {
-                blockResyncPending = false;
-                player.blockSequencer.syncToPosition (ppq - std::floor (ppq));
-            }
+            blockResyncPending = false;
+            player.blockSequencer.syncToPosition (ppq - std::floor (ppq));
+        }
 
-            const auto stepResult = player.process (playing, octave, transpose, order, swing, scale, chainer, newNotes,
-                                                    controlBlock, blockRoutings[(size_t) b], globalRoutings, n,
-                                                    continuingEnd, tailBlock == b);
-            if (stepResult.triggered)
-                sequencePosition.publish ((b + 1) * 10 + stepResult.step);
-            else if (tail.triggered)
-                sequencePosition.publish ((tailBlock + 1) * 10 + tail.step);
-            playingBlock = b;
-            playingRate = chainer.rateMultiplier;
-            playingIncrement = chainer.phaseIncrement;
-        }
-        else
-        {
-            if (tail.triggered)
-                sequencePosition.publish ((tailBlock + 1) * 10 + tail.step);
-            playingBlock = -1;
-        }
-        if (! newNotes.empty())
-            emitNotes (output, newNotes, n);
-        advanceHeldNotes (output, n);
+        const auto stepResult = player.process (playing, octave, transpose, order, swing, scale, chainer, newNotes,
+                                                controlBlock, blockRoutings[(size_t) b], globalRoutings, n,
+                                                continuingEnd, tailBlock == b);
+        if (stepResult.triggered)
+            sequencePosition.publish ((b + 1) * 10 + stepResult.step);
+        else if (tail.triggered)
+            sequencePosition.publish ((tailBlock + 1) * 10 + tail.step);
+        playingBlock = b;
+        playingRate = chainer.rateMultiplier;
+        playingIncrement = chainer.phaseIncrement;
     }
     else
     {
+        if (tail.triggered)
+            sequencePosition.publish ((tailBlock + 1) * 10 + tail.step);
         playingBlock = -1;
-        passEnded = false;
-        flushAllNotes (output, n);
-        sequencePosition.publish (-10);
-        if (recordingOpen)
-        {
-            recordingOpen = false;
-            recorder.finish();
-        }
-        recData.recorderState.publish (0);
     }
+    if (! newNotes.empty())
+        emitNotes (output, newNotes, n);
+    advanceHeldNotes (output, n);
+}
 
-    // 9.
-    if (endTies)
-        flushTiedNotes (output, n);
-
-    // 10. Controller output and the recorder.
-    if (playing)
+void NoxDRAV2_MainEngine::stopPlaying (juce::MidiBuffer& output, int n)
+{
+    playingBlock = -1;
+    passEnded = false;
+    flushAllNotes (output, n);
+    sequencePosition.publish (-10);
+    if (recordingOpen)
     {
-        midiOutput.emit (output, controlBlock, pitchBendRoutings, controllerRoutings, channel, n);
-        recorder.record (output, alignOffset, ppq, n);
+        recordingOpen = false;
+        recorder.finish();
     }
+    recData.recorderState.publish (0);
 }
 
 //==============================================================================

@@ -96,6 +96,29 @@ public:
     bool renderModulation = true;
 
 private:
+    // What the host's transport means for one block.
+    struct BlockTransport
+    {
+        double ppq = 0.0;
+        bool playing = false;
+        // The sample at which a start aligned to the beat begins.
+        int alignOffset = 0;
+        // The sample at which the next loop pass begins, -1 when none does,
+        // and the host position of that sample.
+        int restartOffset = -1;
+        double restartPpq = 0.0;
+    };
+
+    // The steps of one block, in order.
+    BlockTransport followTransport (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n);
+    void findLoopRestart (BlockTransport& transport, double loopStart, double loopEnd, int n);
+    void startAfterStop();
+    void renderUnits (juce::dsp::AudioBlock<float> controlBlock, ModDisplayValues* displayValues,
+                      const BlockTransport& transport, int n);
+    void playChainerStep (juce::MidiBuffer& output, NoxRootScaleHandler& scale, const ChainerStepResult& chainer,
+                          juce::dsp::AudioBlock<float> controlBlock, const BlockTransport& transport, int n);
+    void stopPlaying (juce::MidiBuffer& output, int n);
+
     void propagateTempo();
     void sendNoteOff (juce::MidiBuffer& output, const HeldNote& note, int position);
     void removeEndedNotes() noexcept;
