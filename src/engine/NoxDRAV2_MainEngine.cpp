@@ -339,6 +339,7 @@ void NoxDRAV2_MainEngine::playChainerStep (juce::MidiBuffer& output, NoxRootScal
     swing = std::isfinite (swing) ? juce::jlimit (-0.5f, 0.5f, swing) : 0.0f;
 
     const int b = chainer.block;
+    const HostBlock host { scale, controlBlock, globalRoutings, newNotes, playing, octave, transpose, order, swing, n };
 
     // A loop restart ends the pass at the loop end: the chainer step that
     // was playing there plays no sample past it, also in the blocks before
@@ -360,9 +361,7 @@ void NoxDRAV2_MainEngine::playChainerStep (juce::MidiBuffer& output, NoxRootScal
         ending.stepOffset = -1;
         ending.rateMultiplier = playingRate;
         ending.phaseIncrement = playingIncrement;
-        tail = blockPlayers[(size_t) tailBlock]->process (playing, octave, transpose, order, swing, scale, ending, newNotes,
-                                                          controlBlock, blockRoutings[(size_t) tailBlock], globalRoutings,
-                                                          n, tailEnd);
+        tail = blockPlayers[(size_t) tailBlock]->process (host, ending, blockRoutings[(size_t) tailBlock], tailEnd);
     }
     // Without a new chainer step the playing one continues, up to the end
     // of the pass when there is one.
@@ -385,9 +384,7 @@ void NoxDRAV2_MainEngine::playChainerStep (juce::MidiBuffer& output, NoxRootScal
             player.blockSequencer.syncToPosition (ppq - std::floor (ppq));
         }
 
-        const auto stepResult = player.process (playing, octave, transpose, order, swing, scale, chainer, newNotes,
-                                                controlBlock, blockRoutings[(size_t) b], globalRoutings, n,
-                                                continuingEnd, tailBlock == b);
+        const auto stepResult = player.process (host, chainer, blockRoutings[(size_t) b], continuingEnd, tailBlock == b);
         if (stepResult.triggered)
             sequencePosition.publish ((b + 1) * 10 + stepResult.step);
         else if (tail.triggered)

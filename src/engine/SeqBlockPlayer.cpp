@@ -67,14 +67,11 @@ void SeqBlockPlayer::applyBlockModulation (int& direction, float& swing) const n
     }
 }
 
-BlockStepResult SeqBlockPlayer::process (bool playing, int globalOctave, int transpose, int transposeAfterScale, float swing,
-                                         const NoxRootScaleHandler& scale, const ChainerStepResult& chainerStep,
-                                         HeldNoteList& newNotes, const juce::dsp::AudioBlock<float>& modBuffer,
-                                         ModRoutingList& blockRoutings, const ModRoutingList& globalRoutings, int n,
-                                         int sampleLimit, bool routingsTaken) noexcept
+BlockStepResult SeqBlockPlayer::process (const HostBlock& host, const ChainerStepResult& chainerStep,
+                                         ModRoutingList& blockRoutings, int sampleLimit, bool routingsTaken) noexcept
 {
     BlockStepResult result;
-    if (! playing)
+    if (! host.playing)
         return result;
 
     modValues.clear();
@@ -84,11 +81,11 @@ BlockStepResult SeqBlockPlayer::process (bool playing, int globalOctave, int tra
     {
         hasModulation = ! routings.isEmpty();
         if (hasModulation)
-            sampleModulation (modBuffer, 0, 0, n);
+            sampleModulation (host.modBuffer, 0, 0, host.n);
     }
     else
     {
-        hasModulation = ! (blockRoutings.isEmpty() && globalRoutings.isEmpty());
+        hasModulation = ! (blockRoutings.isEmpty() && host.globalRoutings.isEmpty());
         if (! hasModulation)
         {
             routings.clearQuick();
@@ -96,8 +93,8 @@ BlockStepResult SeqBlockPlayer::process (bool playing, int globalOctave, int tra
         else
         {
             routings.swapWith (blockRoutings);
-            sampleModulation (modBuffer, 0, 0, n);
-            for (const auto& r : globalRoutings)
+            sampleModulation (host.modBuffer, 0, 0, host.n);
+            for (const auto& r : host.globalRoutings)
                 routings.add (r);
         }
     }
@@ -116,6 +113,7 @@ BlockStepResult SeqBlockPlayer::process (bool playing, int globalOctave, int tra
     int direction = juce::jlimit (0, SeqBlockSnapshot::maxDirection, S.direction.load (relaxed));
     const double increment = (double) numSteps * chainerStep.phaseIncrement * 2.0 * (double) repeats;
 
+    float swing = host.swing;
     applyBlockModulation (direction, swing);
 
     for (size_t i = 0; i < shiftCopy.size(); ++i)
@@ -124,7 +122,7 @@ BlockStepResult SeqBlockPlayer::process (bool playing, int globalOctave, int tra
     stepQueue.clear();
 
     const int start = chainerStepBegins ? chainerStep.stepOffset : 0;
-    const int end = sampleLimit >= 0 ? juce::jmin (sampleLimit, n) : n;
+    const int end = sampleLimit >= 0 ? juce::jmin (sampleLimit, host.n) : host.n;
     const int count = juce::jmax (end - start, 0);
     blockSequencer.advance (increment, start, direction, numSteps, repeats, swing, shiftCopy, stepQueue, count);
 
@@ -139,7 +137,7 @@ BlockStepResult SeqBlockPlayer::process (bool playing, int globalOctave, int tra
         if (hasModulation)
         {
             modValues.clear();
-            sampleModulation (modBuffer, 1, juce::jmin (C + 5, n - 1), n);
+            sampleModulation (host.modBuffer, 1, juce::jmin (C + 5, host.n - 1), host.n);
 
             float sum = 0.0f;
             for (const auto& m : modValues)
@@ -187,8 +185,8 @@ BlockStepResult SeqBlockPlayer::process (bool playing, int globalOctave, int tra
         bool tie = S.tie[(size_t) B].load (relaxed);
         float velocity = juce::jlimit (0.0f, 1.0f, S.velocity[(size_t) B].load (relaxed));
         float gate = juce::jlimit (0.0f, 1.0f, S.gate[(size_t) B].load (relaxed));
-        int g = juce::jlimit (-2, 2, globalOctave);
-        int tr = juce::jlimit (-12, 12, transpose);
+        int g = juce::jlimit (-2, 2, host.globalOctave);
+        int tr = juce::jlimit (-12, 12, host.transpose);
 
         for (const auto& m : modValues)
         {
@@ -208,10 +206,10 @@ BlockStepResult SeqBlockPlayer::process (bool playing, int globalOctave, int tra
 
         const int o = octave + g + 3;
         int note;
-        if (transposeAfterScale == 0)
-            note = juce::jlimit (0, 127, scale.quantise (juce::jlimit (0, 127, pitch + 12 * o + tr)));
+        if (host.transposeAfterScale == 0)
+            note = juce::jlimit (0, 127, host.scale.quantise (juce::jlimit (0, 127, pitch + 12 * o + tr)));
         else
-            note = juce::jlimit (0, 127, scale.quantise (juce::jlimit (0, 127, pitch + 12 * o)) + tr);
+            note = juce::jlimit (0, 127, host.scale.quantise (juce::jlimit (0, 127, pitch + 12 * o)) + tr);
 
         if (gate > 0.0f)
         {
@@ -227,7 +225,7 @@ BlockStepResult SeqBlockPlayer::process (bool playing, int globalOctave, int tra
             held.tie = tie;
             held.channel = 1;
             held.stepOffset = C;
-            newNotes.push_back (held);
+            host.newNotes.push_back (held);
         }
     }
 

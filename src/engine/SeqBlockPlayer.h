@@ -28,6 +28,24 @@ struct BlockStepResult
     bool triggered = false;
 };
 
+// What one host block hands every sequence block it plays: the transport,
+// the global settings, the modulation rendered for the block, the routings
+// that every block reads, and the list the new notes go to.
+struct HostBlock
+{
+    const NoxRootScaleHandler& scale;
+    juce::dsp::AudioBlock<float> modBuffer;
+    const ModRoutingList& globalRoutings;
+    HeldNoteList& newNotes;
+    bool playing = false;
+    int globalOctave = 0;
+    int transpose = 0;
+    // 0 transposes before quantising, anything else after.
+    int transposeAfterScale = 0;
+    float swing = 0.0f;
+    int n = 0;
+};
+
 // Plays one sequence block: snapshot choice at each chainer step, the block's
 // steps laid over the chainer step, modulation, probability, note number and
 // note length.
@@ -41,16 +59,12 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) { blockSequencer.prepare (spec); }
     void setBpm (double newBpm) { blockSequencer.setBpm ((float) newBpm); }
 
-    // transposeAfterScale: 0 transposes before quantising, anything else after.
     // blockRoutings is taken over (its contents exchanged with the player's
-    // list); globalRoutings is only read.
+    // list); the host block's global routings are only read.
     // sampleLimit >= 0 plays only the samples before it: the end of a chainer
     // step that finishes inside the host block. routingsTaken: this player has
     // already taken this host block's routings in an earlier call.
-    BlockStepResult process (bool playing, int globalOctave, int transpose, int transposeAfterScale, float swing,
-                             const NoxRootScaleHandler& scale, const ChainerStepResult& chainerStep,
-                             HeldNoteList& newNotes, const juce::dsp::AudioBlock<float>& modBuffer,
-                             ModRoutingList& blockRoutings, const ModRoutingList& globalRoutings, int n,
+    BlockStepResult process (const HostBlock& host, const ChainerStepResult& chainerStep, ModRoutingList& blockRoutings,
                              int sampleLimit = -1, bool routingsTaken = false) noexcept;
 
     // mode 0: one value per direction or swing routing, from the middle of the

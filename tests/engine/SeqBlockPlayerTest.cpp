@@ -75,8 +75,9 @@ struct PlayerRig
 
             newNotes.clear();
             const juce::dsp::AudioBlock<float> control (storage);
-            const auto result = player.process (true, globalOctave, transpose, transposeAfterScale, swing, scale, chainer,
-                                                newNotes, control.getSubBlock (0, (size_t) n), blockList, globalList, n);
+            const HostBlock host { scale, control.getSubBlock (0, (size_t) n), globalList, newNotes, true, globalOctave,
+                                   transpose, transposeAfterScale, swing, n };
+            const auto result = player.process (host, chainer, blockList);
             if (result.triggered)
                 reported.push_back ({ blockStart + result.sampleOffset, result.step });
             for (const auto& h : newNotes)
@@ -411,7 +412,8 @@ TEST (BlockPlayer, NotPlayingDoesNothing)
     chainer.stepOffset = 0;
     chainer.phaseIncrement = 1.0 / 1536000.0;
     const juce::dsp::AudioBlock<float> control (rig.storage);
-    const auto r = rig.player.process (false, 0, 0, 0, 0.0f, rig.scale, chainer, rig.newNotes, control, rig.blockList, rig.globalList, 512);
+    const HostBlock stopped { rig.scale, control, rig.globalList, rig.newNotes, false, 0, 0, 0, 0.0f, 512 };
+    const auto r = rig.player.process (stopped, chainer, rig.blockList);
     EXPECT_FALSE (r.triggered);
     EXPECT_EQ (r.step, -1);
     EXPECT_EQ (r.sampleOffset, -1);
