@@ -486,15 +486,6 @@ void NoxMPE_EnvPointsControlField::renderAndPush()
     juce::Array<float> table (envelopeTable);
     record.pushTable (table);
 
-    // The unit tree: the new points under the names the unit already carries.
-    // The state save copies this tree under the same lock.
-    buildPointTree();
-    auto unitTree = pointTree.createCopy();
-    const juce::ScopedLock sl (record.tableLock);
-    for (int i = 0; i < record.pointTree.getNumProperties(); ++i)
-    {
-        const auto name = record.pointTree.getPropertyName (i);
-        unitTree.setProperty (name, record.pointTree.getProperty (name), nullptr);
-    }
-    record.pointTree = unitTree;
+    // The unit tree follows every hand-off, so a state saved now holds what plays.
+    page->storeUnitTree();
 }
