@@ -480,6 +480,10 @@ void NoxMPE_EnvPointsControlField::renderAndPush()
     auto* page = findParentComponentOfClass<NoxMod2_MpePanel>();
     if (editor == nullptr || page == nullptr || editor->getPluginProcessor() == nullptr)
         return;
+    // A state applied since this drawing was loaded plays its own table until
+    // the editor has reloaded from it.
+    if (! page->unitTreeIsCurrent())
+        return;
 
     auto& records = editor->getPluginProcessor()->mpeEnvParams;
     auto& record = records[(size_t) juce::jlimit (0, (int) records.size() - 1, page->unitIndex)];

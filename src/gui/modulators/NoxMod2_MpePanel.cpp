@@ -268,6 +268,10 @@ juce::ValueTree NoxMod2_MpePanel::storeUnitTree()
         storedPresetFileName = fileNameOnly (currentPresetPath);
     {
         const juce::ScopedLock sl (unitRecord != nullptr ? unitRecord->tableLock : treeLock);
+        // A state applied since the last reload owns the tree: the drawing shown
+        // here is older and must not replace it (the reload follows).
+        if (seenUnitTree.isValid() && unitTree != seenUnitTree)
+            return unitTree;
         // Properties other parts keep on the unit tree stay.
         for (int i = 0; i < unitTree.getNumProperties(); ++i)
         {
@@ -277,8 +281,15 @@ juce::ValueTree NoxMod2_MpePanel::storeUnitTree()
         tree.setProperty ("presetname", presetNameValue.toString(), nullptr);
         tree.setProperty ("loadedpresetpath", storedPresetFileName, nullptr);
         unitTree = tree;
+        seenUnitTree = unitTree;
     }
     return tree;
+}
+
+bool NoxMod2_MpePanel::unitTreeIsCurrent() const
+{
+    const juce::ScopedLock sl (unitRecord != nullptr ? unitRecord->tableLock : treeLock);
+    return ! seenUnitTree.isValid() || unitTree == seenUnitTree;
 }
 
 juce::ValueTree NoxMod2_MpePanel::copyUnitTree() const
@@ -289,7 +300,12 @@ juce::ValueTree NoxMod2_MpePanel::copyUnitTree() const
 
 void NoxMod2_MpePanel::reloadFromUnitTree()
 {
-    const auto tree = copyUnitTree();
+    juce::ValueTree tree;
+    {
+        const juce::ScopedLock sl (unitRecord != nullptr ? unitRecord->tableLock : treeLock);
+        tree = unitTree.createCopy();
+        seenUnitTree = unitTree;
+    }
 
     // A state's preset name and file stay as loaded; an editor that opens or
     // reloads never blanks them.
@@ -324,4 +340,10 @@ void NoxMod2_MpePanel::showSaveFailed()
 {
     if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
         editor->showMessage (Noxdrav2AudioProcessorEditor::presetSaveFailedMessage);
+}
+
+void NoxMod2_MpePanel::showLoadFailed()
+{
+    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+        editor->showMessage (loadFailedMessage);
 }

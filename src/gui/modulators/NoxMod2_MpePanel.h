@@ -66,10 +66,14 @@ public:
     void reloadFromUnitTree();
     // The unit's envelope tree as the state save sees it.
     juce::ValueTree copyUnitTree() const;
+    // False once a state has replaced the unit tree since this page last loaded
+    // or stored it; the page then writes nothing until it has reloaded.
+    bool unitTreeIsCurrent() const;
 
     void presetFolderChanged (juce::String folderPath) override;
     void showFolderNotFound() override;
     void showSaveFailed() override;
+    void showLoadFailed() override;
 
     static const std::array<const char*, numSyncItems> syncItemTexts;
 
@@ -98,6 +102,9 @@ private:
     // The preset file's name the unit tree carried when it was loaded, kept while
     // no preset file was chosen in this editor.
     juce::String storedPresetFileName;
+    // The unit tree object this page last loaded or wrote (a state applied by
+    // the host or a preset replaces the processor's tree by another object).
+    juce::ValueTree seenUnitTree;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_MpePanel)
 };
