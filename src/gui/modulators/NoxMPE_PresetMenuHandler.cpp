@@ -346,10 +346,13 @@ void NoxMPE_PresetMenuHandler::onSaveFileChosen (const juce::File& chosen)
     if (! file.getFileExtension().equalsIgnoreCase (fileExtension))
         file = juce::File (file.getFullPathName() + fileExtension);
 
+    // A file that could not be written becomes neither the current preset nor
+    // its name.
+    if (! writePresetFile (file, file.getFileNameWithoutExtension()))
+        return;
     currentPresetPath = file.getFullPathName();
     lastSaveFolder = file.getParentDirectory().getFullPathName();
     presetNameValue = file.getFileNameWithoutExtension();
-    writePresetFile (file, presetNameValue.toString());
 }
 
 void NoxMPE_PresetMenuHandler::onFolderChosen (const juce::File& chosen)
