@@ -426,6 +426,23 @@ TEST (EnvPage, StoredPresetPathIsTheFileNameOnlyAndNeverOpened)
         EXPECT_EQ (state->getChildByName ("mpe1")->getStringAttribute ("presetname"), juce::String ("Bass"));
     }
 
+    // An editor that opens and closes over a stored name and file keeps both.
+    {
+        Noxdrav2AudioProcessor q;
+        q.mpeEnvParams[0].restorePointTree (envelopeTree (0, rampDown, "Kept", "Kept.noxmpe"));
+        {
+            EnvelopeWindow w (q);
+            EXPECT_EQ (w.page().presetBar.presetButtons[2].getButtonText(), juce::String ("Kept"));
+            w.field().loadPointTree (envelopeTree (0, twoSteps));
+            ASSERT_TRUE (w.settle());
+        }
+        const auto state = stateXml (q);
+        ASSERT_NE (state, nullptr);
+        EXPECT_EQ (state->getChildByName ("mpe1")->getStringAttribute ("presetname"), juce::String ("Kept"));
+        EXPECT_EQ (state->getChildByName ("mpe1")->getStringAttribute ("loadedpresetpath"), juce::String ("Kept.noxmpe"));
+        EXPECT_EQ (state->getChildByName ("mpe1")->getNumChildElements(), (int) twoSteps.size());
+    }
+
     // Hostile paths, one of them naming a real preset file with other points.
     const auto target = root.getChildFile ("target.noxmpe");
     const auto targetText = envelopeTree (0, twoSteps, "Target").toXmlString();
