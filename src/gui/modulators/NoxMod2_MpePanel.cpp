@@ -30,13 +30,13 @@ NoxMod2_MpePanel::NoxMod2_MpePanel (int unit, juce::ValueTree& tree)
     addAndMakeVisible (envPanel);
     envPanel.setUnitColour (unitColour);
 
-    struct EditButtonSpec
+    struct EditButtonKind
     {
         const char* text;
         int edges;
         bool repeats;
     };
-    const EditButtonSpec specs[] { { "R", juce::Button::ConnectedOnRight, false },
+    const EditButtonKind kinds[] { { "R", juce::Button::ConnectedOnRight, false },
                                    { "C", juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight, false },
                                    { "<", juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight, true },
                                    { ">", juce::Button::ConnectedOnLeft, true } };
@@ -53,9 +53,9 @@ NoxMod2_MpePanel::NoxMod2_MpePanel (int unit, juce::ValueTree& tree)
         b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffdddddd));
         b.addListener (this);
         b.setComponentID (editButtonIds[i]);
-        b.setButtonText (specs[i].text);
-        b.setConnectedEdges (specs[i].edges);
-        if (specs[i].repeats)
+        b.setButtonText (kinds[i].text);
+        b.setConnectedEdges (kinds[i].edges);
+        if (kinds[i].repeats)
             b.setRepeatSpeed (280, 200);
     }
 
