@@ -108,6 +108,9 @@ public:
     // Members, in the order they are built.
     juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
     std::atomic<bool> midiThru { false };
+    // Raised by every applied state (host restore, paste, preset file), from
+    // whatever thread applied it; the editor reloads what it shows from it.
+    std::atomic<int> stateApplyCount { 0 };
     // Starts at the process spec's maximum so that small blocks do not
     // re-prepare the engine every time.
     int preparedBlockSize = 8;

@@ -286,6 +286,7 @@ bool loadStateContent (Noxdrav2AudioProcessor& p, const juce::String& tag, const
     p.firstRestorePending = false;
     p.stateLoading = false;
     p.commitWithoutUndo();
+    p.stateApplyCount.fetch_add (1);
     return true;
 }
 

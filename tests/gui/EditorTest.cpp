@@ -441,14 +441,19 @@ TEST (EditorWindow, MidiThruToggleAndEnvelopeReloadTimers)
     p.presetName = "Other";
     EXPECT_TRUE (pumpUntil ([&] { return bar.presetButton.getButtonText() == "Other"; }, deadlineMs));
 
-    // The envelope timer reloads every unit's points once and stops itself.
+    // The envelope timer reloads every unit's points once more than the
+    // opening did and stops itself.
+    std::vector<int> loadsBefore;
+    for (auto& page : editor->getMainPanel()->modPage.tabPages)
+        for (auto* u : page->unitPanels)
+            loadsBefore.push_back (u->envelopeEditor.pointTreeLoadCount);
     editor->startTimer (Editor::envelopeReloadTimer, Editor::envelopeReloadDelayMs);
     ASSERT_TRUE (pumpUntil ([&] { return ! editor->isTimerRunning (Editor::envelopeReloadTimer); }, deadlineMs));
     int unit = 0;
     for (auto& page : editor->getMainPanel()->modPage.tabPages)
         for (auto* u : page->unitPanels)
         {
-            EXPECT_EQ (u->envelopeEditor.pointTreeLoadCount, 1);
+            EXPECT_EQ (u->envelopeEditor.pointTreeLoadCount, loadsBefore[(size_t) unit] + 1);
             EXPECT_EQ (&u->envelopeTree, &p.mpeEnvParams[(size_t) unit++].pointTree);
         }
     EXPECT_EQ (unit, 4);

@@ -250,7 +250,8 @@ void Editor::pasteStateFromClipboard()
     // text as it does a host's state; oversized text is not even looked at.
     const auto text = services.getTextFromClipboard ? services.getTextFromClipboard() : juce::String();
     if (text.isNotEmpty() && (juce::int64) text.getNumBytesAsUTF8() <= nox::presetarchive::maxEntrySize)
-        pluginProcessor->loadStateFromText (text);
+        if (pluginProcessor->loadStateFromText (text))
+            startTimer (envelopeReloadTimer, envelopeReloadDelayMs);
     startTimer (scaleNamesTimer, scaleNamesFastIntervalMs);
 }
 

@@ -62,6 +62,7 @@ Noxdrav2AudioProcessorEditor::Noxdrav2AudioProcessorEditor (Noxdrav2AudioProcess
       midiMapPanel (midiMapState),
       pluginProcessor (&p)
 {
+    seenStateApplyCount = p.stateApplyCount.load();
     // Popup menus, choosers, call-outs, the resize corner and the map window all
     // draw with the shared base look-and-feel.
     baseLookAndFeel.installAsDefault();
@@ -202,6 +203,13 @@ void Noxdrav2AudioProcessorEditor::timerCallback (int timerId)
     {
         case scaleNamesTimer:
         {
+            // A state applied while the editor is open (host restore, paste,
+            // preset file, drop): the envelope editors show what it holds.
+            if (const int applied = p.stateApplyCount.load(); applied != seenStateApplyCount)
+            {
+                seenStateApplyCount = applied;
+                startTimer (envelopeReloadTimer, envelopeReloadDelayMs);
+            }
             if (scaleHandler->namesChanged.load() || forceScaleRefresh)
             {
                 forceScaleRefresh = false;
@@ -267,7 +275,7 @@ void Noxdrav2AudioProcessorEditor::reloadEnvelopePoints()
             continue;
         for (int i = 0; i < juce::jmin (2, tabPage->unitPanels.size()); ++i)
             if (auto* unit = tabPage->unitPanels[i])
-                unit->envelopeEditor.loadPointTree (unit->getEnvelopeTree());
+                unit->reloadEnvelopeEditor();
     }
 }
 

@@ -181,6 +181,8 @@ private:
     float aspectRatio = (float) baseWidthPx / (float) baseHeightPx;
     NoxRootScaleHandler* scaleHandler = nullptr;
     bool forceScaleRefresh = false;
+    // The processor's count of applied states the envelope editors last reloaded from.
+    int seenStateApplyCount = 0;
     TooltipComponent tooltipBar;
     MyDocumentWindow midiMapWindow;
     NoxDRAV2_MidiMapPanel midiMapPanel;

@@ -94,6 +94,11 @@ NoxDRAV2_ModPanelMain::NoxDRAV2_ModPanelMain (juce::AudioProcessorValueTreeState
                                                         envelopePresetFolder);
     tabPages[1] = std::make_unique<ModTabContentPanel> (state, env3.pointTree, env4.pointTree, 1, stepLfoPresetFolder,
                                                         envelopePresetFolder);
+    // Each envelope page reads and writes its unit tree under its unit's lock.
+    MpeEnvParams* records[] { &env1, &env2, &env3, &env4 };
+    for (int u = 0; u < 4; ++u)
+        if (auto* unitPanel = tabPages[(size_t) (u / 2)]->unitPanels[u % 2])
+            unitPanel->mpePanel.bindUnitRecord (*records[u]);
     tabs.addTab ("1&2", palette->getColour (0), tabPages[0].get(), false);
     tabs.addTab ("3&4", palette->getColour (0), tabPages[1].get(), false);
 

@@ -480,21 +480,16 @@ void NoxMPE_EnvPointsControlField::renderAndPush()
     auto* page = findParentComponentOfClass<NoxMod2_MpePanel>();
     if (editor == nullptr || page == nullptr || editor->getPluginProcessor() == nullptr)
         return;
+    // A state applied since this drawing was loaded plays its own table until
+    // the editor has reloaded from it.
+    if (! page->unitTreeIsCurrent())
+        return;
 
     auto& records = editor->getPluginProcessor()->mpeEnvParams;
     auto& record = records[(size_t) juce::jlimit (0, (int) records.size() - 1, page->unitIndex)];
     juce::Array<float> table (envelopeTable);
     record.pushTable (table);
 
-    // The unit tree: the new points under the names the unit already carries.
-    // The state save copies this tree under the same lock.
-    buildPointTree();
-    auto unitTree = pointTree.createCopy();
-    const juce::ScopedLock sl (record.tableLock);
-    for (int i = 0; i < record.pointTree.getNumProperties(); ++i)
-    {
-        const auto name = record.pointTree.getPropertyName (i);
-        unitTree.setProperty (name, record.pointTree.getProperty (name), nullptr);
-    }
-    record.pointTree = unitTree;
+    // The unit tree follows every hand-off, so a state saved now holds what plays.
+    page->storeUnitTree();
 }

@@ -51,6 +51,7 @@ NoxMPE_PresetMenuHandler::~NoxMPE_PresetMenuHandler() = default;
 void NoxMPE_PresetMenuHandler::presetFolderChanged (juce::String) {}
 void NoxMPE_PresetMenuHandler::showFolderNotFound() {}
 void NoxMPE_PresetMenuHandler::showSaveFailed() {}
+void NoxMPE_PresetMenuHandler::showLoadFailed() {}
 
 //==============================================================================
 void NoxMPE_PresetMenuHandler::showPresetMenu (juce::Component& bar)
@@ -255,11 +256,14 @@ void NoxMPE_PresetMenuHandler::loadPresetByIndex (int index)
         return;
     currentPresetPath = file.getFullPathName();
 
-    if (file.getSize() > maxPresetBytes)
-        return;
-    const auto xml = parseBounded (file.loadFileAsString());
+    // The path still becomes the current one, so the arrows step past a file
+    // that cannot be loaded instead of stopping at it.
+    const auto xml = file.getSize() <= maxPresetBytes ? parseBounded (file.loadFileAsString()) : nullptr;
     if (xml == nullptr || ! loadFromXml (*xml))
+    {
+        showLoadFailed();
         return;
+    }
     presetNameValue = xml->getStringAttribute ("presetname");
 }
 
@@ -342,10 +346,13 @@ void NoxMPE_PresetMenuHandler::onSaveFileChosen (const juce::File& chosen)
     if (! file.getFileExtension().equalsIgnoreCase (fileExtension))
         file = juce::File (file.getFullPathName() + fileExtension);
 
+    // A file that could not be written becomes neither the current preset nor
+    // its name.
+    if (! writePresetFile (file, file.getFileNameWithoutExtension()))
+        return;
     currentPresetPath = file.getFullPathName();
     lastSaveFolder = file.getParentDirectory().getFullPathName();
     presetNameValue = file.getFileNameWithoutExtension();
-    writePresetFile (file, presetNameValue.toString());
 }
 
 void NoxMPE_PresetMenuHandler::onFolderChosen (const juce::File& chosen)

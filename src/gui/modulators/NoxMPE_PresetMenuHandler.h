@@ -27,6 +27,11 @@ public:
     virtual void showFolderNotFound();
     // A preset file could not be written; the old file is kept.
     virtual void showSaveFailed();
+    // A chosen preset file holds no envelope (unreadable, too large, not XML or
+    // another kind of XML); the current envelope is kept.
+    virtual void showLoadFailed();
+
+    static constexpr const char* loadFailedMessage = "Preset could not be loaded.";
 
     // Opens the preset menu at the mouse, asynchronously, for the bar.
     void showPresetMenu (juce::Component& bar);

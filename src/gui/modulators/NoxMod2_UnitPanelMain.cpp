@@ -127,7 +127,7 @@ void NoxMod2_UnitPanelMain::attachDisplayValues()
 
 void NoxMod2_UnitPanelMain::reloadEnvelopeEditor()
 {
-    mpePanel.envelopeEditor.loadPointTree (envelopeTree);
+    mpePanel.reloadFromUnitTree();
 }
 
 void NoxMod2_UnitPanelMain::selectTabFromActiveEngine()

@@ -38,7 +38,8 @@ public:
     void layout() override;
 
     juce::Component* getEnginePage (int index) noexcept;
-    juce::ValueTree getEnvelopeTree() const { return envelopeTree; }
+    // A copy taken under the lock the state save takes.
+    juce::ValueTree getEnvelopeTree() const { return mpePanel.copyUnitTree(); }
 
     juce::SharedResourcePointer<NoxMod2_CLAF_TabbedComp> tabLookHolder;
     juce::LookAndFeel* tabLook = &tabLookHolder.get();
