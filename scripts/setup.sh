@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything the build, the tests and the 32-bit build need on a fresh
+# Installs everything the build, the tests, the 32-bit build and the Windows
+# cross builds (MinGW-w64, wine) need on a fresh
 # Debian 12 machine. Does nothing when all of it is already present.
 set -euo pipefail
 
@@ -16,6 +17,8 @@ native_pkgs=(
   python3-mido
   g++-multilib
   clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
+  wine wine64 libgl1-mesa-dri dpkg-dev patch
 )
 # npm fetches the fonts; a machine that already has a node toolchain keeps it.
 command -v npm >/dev/null 2>&1 || native_pkgs+=(npm)
@@ -23,6 +26,7 @@ i386_pkgs=(
   libasound2-dev:i386 libfreetype-dev:i386 libfontconfig1-dev:i386 libx11-dev:i386
   libxrandr-dev:i386 libxinerama-dev:i386 libxcursor-dev:i386 libxext-dev:i386
   zlib1g-dev:i386 libpng-dev:i386 libjpeg62-turbo-dev:i386 libgtest-dev:i386
+  wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
 )
 
 SUDO=""
@@ -44,6 +48,22 @@ if [ ${#missing[@]} -gt 0 ] || [ $have_i386 -eq 0 ]; then
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The Windows builds need libpng and libjpeg for MinGW, which Debian ships only
+# as source packages: a deb-src entry for the configured Debian mirror, once.
+deb_src=/etc/apt/sources.list.d/nox-deb-src.sources
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  echo "setup: adding a deb-src entry for the Windows image libraries"
+  $SUDO tee "$deb_src" >/dev/null <<EOF
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  $SUDO apt-get update -q
+fi
+"$here/scripts/build-windows-deps.sh"
 
 # The Exo 2 fonts come from one pinned npm package; the fonts and their licence are
 # copied into resources/fonts where the build embeds them.

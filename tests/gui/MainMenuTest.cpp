@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using nox::test::describeMenu;
 using nox::test::freshFolder;

@@ -11,6 +11,9 @@
 
 TEST (AllocationGuard, SeesArrayAndMidiBufferGrowth)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows builds cannot replace the C allocator, so they count operator new only";
+#endif
     ASSERT_TRUE (nox::test::countsCAllocations()) << "this build counts only operator new";
 
     juce::Array<int> array;
@@ -63,7 +66,7 @@ TEST (AllocationGuard, CountsOnlyItsOwnThreadAndNests)
 TEST (AllocationGuard, CountsMutexLocksButNotTryLocks)
 {
     if (! nox::test::countsMutexLocks())
-        GTEST_SKIP() << "the sanitizer intercepts pthread_mutex_lock in this build";
+        GTEST_SKIP() << "the sanitizer intercepts pthread_mutex_lock in this build, and Windows builds cannot replace it";
 
     juce::CriticalSection section;
     std::mutex mutex;
