@@ -40,12 +40,13 @@ for preset in $presets; do
   start=$(date +%s)
   cmake --build --preset "$preset" -j "$jobs"
   echo "run-windows-tests: $preset built in $(( $(date +%s) - start )) s"
-  ctest --preset "$preset" -L integration || failed+=("$preset (integration)")
-  ctest --preset "$preset" -R '^(Processor|Engine|Routing|Parameter|PluginState|Settings|StateScreen|EditOperations|HostMidiBuffer|AllocationGuard|MainEngine|SeqBlock|BlockChainer|Golden|MidiRecorder|NoteLength|NoteOutput|Scale|Slurred|LoopPass|MidiInput|MidiKeys|Recorder)' -LE 'gui|integration' \
-    || failed+=("$preset")
+  built=$(date +%s)
+  ctest --preset "$preset" -L 'processor|engine|integration' || failed+=("$preset")
+  echo "run-windows-tests: $preset tests took $(( $(date +%s) - built )) s"
   if [ "$preset" = windows-x64 ] && [ -n "${DISPLAY:-}" ]; then
     ctest --preset "$preset" -L gui --no-tests=ignore || failed+=("$preset (gui)")
   fi
+  echo "run-windows-tests: $preset took $(( $(date +%s) - start )) s"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

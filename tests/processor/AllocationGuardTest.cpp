@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <mutex>
 #include <thread>
 
@@ -46,19 +48,30 @@ TEST (AllocationGuard, SeesArrayAndMidiBufferGrowth)
 
 TEST (AllocationGuard, CountsOnlyItsOwnThreadAndNests)
 {
+    // One allocation the guard sees in this build: a HeapBlock is one malloc
+    // where the C functions are counted, otherwise an array new stands in.
+    const auto allocateOnce = [] {
+        if (nox::test::countsCAllocations())
+        {
+            juce::HeapBlock<char> block (4096);
+            block[0] = 1;
+        }
+        else
+        {
+            auto block = std::make_unique<char[]> (4096);
+            block[0] = 1;
+        }
+    };
+
     nox::test::ScopedThreadAllocationCount outer;
-    std::thread other ([] {
-        juce::HeapBlock<char> block (4096);
-        block[0] = 1;
-    });
+    std::thread other (allocateOnce);
     other.join();
     const auto afterOther = outer.allocations();
 
     {
         nox::test::ScopedThreadAllocationCount inner;
-        juce::HeapBlock<char> block (4096);
-        block[0] = 1;
-        EXPECT_EQ (inner.allocations(), 1u) << "a HeapBlock is one malloc";
+        allocateOnce();
+        EXPECT_EQ (inner.allocations(), 1u) << "one allocation";
     }
     EXPECT_EQ (outer.allocations(), afterOther + 1);
 }

@@ -7,7 +7,9 @@
 
 #include <cstring>
 
-#if ! defined(_WIN32)
+#if defined(_WIN32)
+ #include <malloc.h>
+#else
  #include <link.h>
  #include <pthread.h>
 #endif
@@ -92,9 +94,24 @@ void* countedAlignedAlloc (std::size_t size, std::align_val_t align)
     countNew();
     const auto a = static_cast<std::size_t> (align);
     const auto rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
+#if defined(_WIN32)
+    // The Windows C runtime has no aligned_alloc; its aligned blocks need
+    // their own free function (see freeAligned).
+    if (auto* p = _aligned_malloc (rounded, a))
+#else
     if (auto* p = std::aligned_alloc (a, rounded))
+#endif
         return p;
     throw std::bad_alloc();
+}
+
+void freeAligned (void* p) noexcept
+{
+#if defined(_WIN32)
+    _aligned_free (p);
+#else
+    std::free (p);
+#endif
 }
 } // namespace
 
@@ -236,7 +253,7 @@ void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { freeAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { freeAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { freeAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { freeAligned (p); }
