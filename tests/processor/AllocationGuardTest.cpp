@@ -46,20 +46,26 @@ TEST (AllocationGuard, SeesArrayAndMidiBufferGrowth)
     }
 }
 
+namespace
+{
+char* volatile allocationSink = nullptr;
+} // namespace
+
 TEST (AllocationGuard, CountsOnlyItsOwnThreadAndNests)
 {
     // One allocation the guard sees in this build: a HeapBlock is one malloc
     // where the C functions are counted, otherwise an array new stands in.
+    // The block's address escapes, so the compiler cannot drop the pair.
     const auto allocateOnce = [] {
         if (nox::test::countsCAllocations())
         {
             juce::HeapBlock<char> block (4096);
-            block[0] = 1;
+            allocationSink = block.get();
         }
         else
         {
             auto block = std::make_unique<char[]> (4096);
-            block[0] = 1;
+            allocationSink = block.get();
         }
     };
 
