@@ -25,7 +25,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # One wineserver for the whole run, and wine's services up before ctest starts:
 # otherwise the first test's wine starts them and they hold ctest's pipe.
-wineserver -p
+# (A server already running for this prefix serves as well.)
+wineserver -p 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1 || true
 # A crashing test fails instead of waiting in wine's crash debugger.
