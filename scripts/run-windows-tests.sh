@@ -44,6 +44,11 @@ for preset in $presets; do
   built=$(date +%s)
   ctest --preset "$preset" -L 'processor|engine|integration' || failed+=("$preset")
   echo "run-windows-tests: $preset tests took $(( $(date +%s) - built )) s"
+  # Our host under wine against the Linux x86-64 build, when that is built.
+  linux_build=${NOX_LINUX_BUILD:-"$root/build/release"}
+  if [ -x "$linux_build/tools/noxhost/noxhost" ]; then
+    scripts/compare-windows-host.sh "$preset" "$linux_build" || failed+=("$preset (host output)")
+  fi
   if [ "$preset" = windows-x64 ] && [ -n "${DISPLAY:-}" ]; then
     ctest --preset "$preset" -L gui --no-tests=ignore || failed+=("$preset (gui)")
   fi
