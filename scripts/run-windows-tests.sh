@@ -14,6 +14,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 presets=${*:-"windows-x64 windows-x86"}
+scripts/setup.sh --windows
 jobs=${NOX_JOBS:-$(nproc)}
 
 export WINEPREFIX="$root/build/wine-prefix"
