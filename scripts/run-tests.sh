@@ -101,6 +101,10 @@ for preset in $presets; do
        "tests $((tested - built)) s, editor tests $((SECONDS - tested)) s"
 done
 
+# The Windows modules, cross-built and tested under wine, only when asked for:
+# NOX_WINDOWS_PRESETS="windows-x64 windows-x86".
+for preset in ${NOX_WINDOWS_PRESETS:-}; do scripts/run-windows-tests.sh "$preset" || failed+=("$preset"); done
+
 if [ ${#failed[@]} -gt 0 ]; then
   echo "run-tests: FAILED in: ${failed[*]}" >&2
   exit 1

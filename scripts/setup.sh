@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the 32-bit build need on a fresh
-# Debian 12 machine. Does nothing when all of it is already present.
+# Debian 12 machine; with --windows also what the Windows cross builds need
+# (MinGW-w64, wine, the image libraries built for Windows). Does nothing when
+# all of it is already present.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +18,7 @@ native_pkgs=(
   python3-mido
   g++-multilib
   clang libclang-rt-14-dev
+  patch
 )
 # npm fetches the fonts; a machine that already has a node toolchain keeps it.
 command -v npm >/dev/null 2>&1 || native_pkgs+=(npm)
@@ -24,6 +27,13 @@ i386_pkgs=(
   libxrandr-dev:i386 libxinerama-dev:i386 libxcursor-dev:i386 libxext-dev:i386
   zlib1g-dev:i386 libpng-dev:i386 libjpeg62-turbo-dev:i386 libgtest-dev:i386
 )
+windows=0
+[ "${1:-}" = "--windows" ] && windows=1
+if [ $windows -eq 1 ]; then
+  native_pkgs+=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
+                wine wine64 libgl1-mesa-dri dpkg-dev)
+  i386_pkgs+=(wine32:i386 libgl1:i386 libgl1-mesa-dri:i386)
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -44,6 +54,22 @@ if [ ${#missing[@]} -gt 0 ] || [ $have_i386 -eq 0 ]; then
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The Windows builds need libpng and libjpeg for MinGW, which Debian ships only
+# as source packages: a deb-src entry for the configured Debian mirror, once.
+deb_src=/etc/apt/sources.list.d/nox-deb-src.sources
+if [ $windows -eq 1 ] && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  echo "setup: adding a deb-src entry for the Windows image libraries"
+  $SUDO tee "$deb_src" >/dev/null <<EOF
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  $SUDO apt-get update -q
+fi
+if [ $windows -eq 1 ]; then "$here/scripts/build-windows-deps.sh"; fi
 
 # The Exo 2 fonts come from one pinned npm package; the fonts and their licence are
 # copied into resources/fonts where the build embeds them.

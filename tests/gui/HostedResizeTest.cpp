@@ -37,7 +37,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadModule()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, juce::File (NOX_VST3_BUNDLE).getFullPathName());
+    format.findAllTypesForFile (types, juce::File (NOX_VST3_MODULE).getFullPathName());
     if (types.isEmpty())
         return nullptr;
     juce::AudioPluginFormatManager manager;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
+
 
 using nox::test::describeMenu;
 using nox::test::freshFolder;
@@ -306,13 +308,19 @@ juce::File makePresetTree()
     for (auto* name : { "a.zip", "b.zip", "B.zip", "notes.txt", ".hidden.zip", "Sub/c.zip", "Sub/Deeper/d.zip" })
         touch (root.getChildFile (name));
     root.getChildFile ("Empty").createDirectory();
-    EXPECT_EQ (symlink (root.getFullPathName().toRawUTF8(), root.getChildFile ("Sub/loop").getFullPathName().toRawUTF8()), 0);
+    std::error_code ec;
+    std::filesystem::create_directory_symlink (root.getFullPathName().toStdString(),
+                                               root.getChildFile ("Sub/loop").getFullPathName().toStdString(), ec);
+    EXPECT_FALSE (ec) << ec.message();
     return root;
 }
 } // namespace
 
 TEST_F (PresetBrowser, WalkOrderIdsAndTheTick)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows file names ignore case (b.zip and B.zip are one file) and folder links need privileges";
+#endif
     const auto root = makePresetTree();
     p.presetFolder = root.getFullPathName();
     p.setCurrentPresetPath (root.getChildFile ("b.zip").getFullPathName());
@@ -354,6 +362,9 @@ TEST_F (PresetBrowser, WalkOrderIdsAndTheTick)
 
 TEST_F (PresetBrowser, NeighbourIndexesWrap)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows file names ignore case (b.zip and B.zip are one file) and folder links need privileges";
+#endif
     const auto root = makePresetTree();
     auto path = [&root] (const char* name) { return root.getChildFile (name).getFullPathName(); };
     struct Case

@@ -23,7 +23,7 @@ juce::PluginDescription describeBundle()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, builtBundle().getFullPathName());
+    format.findAllTypesForFile (types, normalisedFile (NOX_VST3_MODULE).getFullPathName());
     if (types.isEmpty())
     {
         ADD_FAILURE() << "the bundle's module did not load: " << builtBundle().getFullPathName()

@@ -134,7 +134,7 @@ TEST_F (BundleSnapshotAutomation, HostSeesTheRecalledStepValues)
 TEST_F (BundleSnapshotAutomation, AudioThreadLocksNoMoreThanForAnyOtherParameter)
 {
     if (! nox::test::countsMutexLocks())
-        GTEST_SKIP() << "the sanitizer intercepts pthread_mutex_lock in this build";
+        GTEST_SKIP() << "the sanitizer intercepts pthread_mutex_lock in this build, and Windows builds cannot replace it";
 
     for (int i = 0; i < 20; ++i)
         processBlock();

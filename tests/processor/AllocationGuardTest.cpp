@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <mutex>
 #include <thread>
 
 TEST (AllocationGuard, SeesArrayAndMidiBufferGrowth)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows builds cannot replace the C allocator, so they count operator new only";
+#endif
     ASSERT_TRUE (nox::test::countsCAllocations()) << "this build counts only operator new";
 
     juce::Array<int> array;
@@ -41,21 +46,38 @@ TEST (AllocationGuard, SeesArrayAndMidiBufferGrowth)
     }
 }
 
+namespace
+{
+char* volatile allocationSink = nullptr;
+} // namespace
+
 TEST (AllocationGuard, CountsOnlyItsOwnThreadAndNests)
 {
+    // One allocation the guard sees in this build: a HeapBlock is one malloc
+    // where the C functions are counted, otherwise an array new stands in.
+    // The block's address escapes, so the compiler cannot drop the pair.
+    const auto allocateOnce = [] {
+        if (nox::test::countsCAllocations())
+        {
+            juce::HeapBlock<char> block (4096);
+            allocationSink = block.get();
+        }
+        else
+        {
+            auto block = std::make_unique<char[]> (4096);
+            allocationSink = block.get();
+        }
+    };
+
     nox::test::ScopedThreadAllocationCount outer;
-    std::thread other ([] {
-        juce::HeapBlock<char> block (4096);
-        block[0] = 1;
-    });
+    std::thread other (allocateOnce);
     other.join();
     const auto afterOther = outer.allocations();
 
     {
         nox::test::ScopedThreadAllocationCount inner;
-        juce::HeapBlock<char> block (4096);
-        block[0] = 1;
-        EXPECT_EQ (inner.allocations(), 1u) << "a HeapBlock is one malloc";
+        allocateOnce();
+        EXPECT_EQ (inner.allocations(), 1u) << "one allocation";
     }
     EXPECT_EQ (outer.allocations(), afterOther + 1);
 }
@@ -63,7 +85,7 @@ TEST (AllocationGuard, CountsOnlyItsOwnThreadAndNests)
 TEST (AllocationGuard, CountsMutexLocksButNotTryLocks)
 {
     if (! nox::test::countsMutexLocks())
-        GTEST_SKIP() << "the sanitizer intercepts pthread_mutex_lock in this build";
+        GTEST_SKIP() << "the sanitizer intercepts pthread_mutex_lock in this build, and Windows builds cannot replace it";
 
     juce::CriticalSection section;
     std::mutex mutex;

@@ -219,9 +219,9 @@ TEST (Settings, FolderChooserSetsThePresetFolderOnlyWhenChosen)
     EXPECT_EQ (seenTitle, juce::String ("Select Preset Folder of NOX-DRAV2"));
     EXPECT_EQ (s.presetFolder.toString(), original); // cancelled
 
-    answer = juce::File ("/tmp/chosen");
+    answer = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("chosen");
     s.choosePresetFolder();
-    EXPECT_EQ (s.presetFolder.toString(), juce::String ("/tmp/chosen"));
+    EXPECT_EQ (s.presetFolder.toString(), answer.getFullPathName());
 }
 
 TEST (Settings, ProcessorReadsAtConstructionAndWritesAtDestruction)

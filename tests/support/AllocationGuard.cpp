@@ -7,8 +7,12 @@
 
 #include <cstring>
 
-#include <link.h>
-#include <pthread.h>
+#if defined(_WIN32)
+ #include <malloc.h>
+#else
+ #include <link.h>
+ #include <pthread.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define NOX_SANITIZER_BUILD 1
@@ -19,6 +23,15 @@
 #endif
 #ifndef NOX_SANITIZER_BUILD
  #define NOX_SANITIZER_BUILD 0
+#endif
+
+// On Windows the C runtime's allocator and locks cannot be replaced from an
+// executable (each module binds to its runtime's functions directly), so there
+// only operator new is counted.
+#if defined(_WIN32)
+ #define NOX_REPLACES_C_FUNCTIONS 0
+#else
+ #define NOX_REPLACES_C_FUNCTIONS (! NOX_SANITIZER_BUILD)
 #endif
 
 namespace nox::test
@@ -56,7 +69,7 @@ const bool sanitizerHookInstalled = __sanitizer_install_malloc_and_free_hooks (o
 constexpr bool cFunctionsCounted = false;
 #else
 constexpr bool sanitizerHookInstalled = false;
-constexpr bool cFunctionsCounted = true;
+constexpr bool cFunctionsCounted = NOX_REPLACES_C_FUNCTIONS;
 #endif
 
 // operator new counts only where nothing below it does.
@@ -81,19 +94,39 @@ void* countedAlignedAlloc (std::size_t size, std::align_val_t align)
     countNew();
     const auto a = static_cast<std::size_t> (align);
     const auto rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
+#if defined(_WIN32)
+    // The Windows C runtime has no aligned_alloc; its aligned blocks need
+    // their own free function (see freeAligned).
+    if (auto* p = _aligned_malloc (rounded, a))
+#else
     if (auto* p = std::aligned_alloc (a, rounded))
+#endif
         return p;
     throw std::bad_alloc();
+}
+
+void freeAligned (void* p) noexcept
+{
+#if defined(_WIN32)
+    _aligned_free (p);
+#else
+    std::free (p);
+#endif
 }
 } // namespace
 
 namespace nox::test
 {
 bool countsCAllocations() noexcept { return cFunctionsCounted || sanitizerHookInstalled; }
-bool countsMutexLocks() noexcept { return ! NOX_SANITIZER_BUILD; }
+bool countsMutexLocks() noexcept { return NOX_REPLACES_C_FUNCTIONS; }
 
 CodeRange codeRangeOfLoadedModule (const char* fileNamePart)
 {
+#if defined(_WIN32)
+    // Only the lock counting uses it, and Windows builds count no locks.
+    (void) fileNamePart;
+    return {};
+#else
     struct Search
     {
         const char* part;
@@ -120,10 +153,11 @@ CodeRange codeRangeOfLoadedModule (const char* fileNamePart)
         },
         &search);
     return search.range;
+#endif
 }
 } // namespace nox::test
 
-#if ! NOX_SANITIZER_BUILD
+#if NOX_REPLACES_C_FUNCTIONS
 // The C allocation functions, counted and handed to glibc's allocator, which
 // keeps owning every block (free, malloc_usable_size and the others stay
 // glibc's own). The test executables export these names, so calls from JUCE,
@@ -219,7 +253,7 @@ void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { freeAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { freeAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { freeAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { freeAligned (p); }

@@ -1,11 +1,17 @@
 #include "NoxhostSession.h"
 
 #include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#if defined(_WIN32)
+ #include <map>
+ #include <windows.h>
+#else
+ #include <spawn.h>
+ #include <sys/wait.h>
+ #include <unistd.h>
 
 extern char** environ;
+#endif
 
 namespace nox::test
 {
@@ -26,6 +32,64 @@ bool waitFor (Condition&& condition, int timeoutMs)
     return true;
 }
 
+#if defined(_WIN32)
+// The children's process handles by their ids, kept until reaped so that their
+// exit codes stay readable.
+std::map<pid_t, HANDLE>& childHandles()
+{
+    static std::map<pid_t, HANDLE> handles;
+    return handles;
+}
+
+pid_t spawn (const juce::StringArray& args)
+{
+    juce::String commandLine;
+    for (const auto& a : args)
+        commandLine << (commandLine.isEmpty() ? "" : " ") << a.quoted();
+    STARTUPINFOW startup {};
+    startup.cb = sizeof (startup);
+    PROCESS_INFORMATION info {};
+    auto line = commandLine.toWideCharPointer();
+    std::wstring mutableLine (line);
+    if (! CreateProcessW (nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
+        return -1;
+    CloseHandle (info.hThread);
+    const auto id = (pid_t) info.dwProcessId;
+    childHandles()[id] = info.hProcess;
+    return id;
+}
+
+bool reap (pid_t child, int& exitCode)
+{
+    const auto found = childHandles().find (child);
+    if (found == childHandles().end() || WaitForSingleObject (found->second, 0) != WAIT_OBJECT_0)
+        return false;
+    DWORD code = 0;
+    GetExitCodeProcess (found->second, &code);
+    CloseHandle (found->second);
+    childHandles().erase (found);
+    exitCode = (int) code;
+    return true;
+}
+
+// Windows has no polite stop signal for a windowed process; both end it.
+void stopChild (pid_t child, bool /*force*/)
+{
+    const auto found = childHandles().find (child);
+    if (found != childHandles().end())
+        TerminateProcess (found->second, 128 + SIGTERM);
+}
+
+void waitUntilGone (pid_t child)
+{
+    const auto found = childHandles().find (child);
+    if (found == childHandles().end())
+        return;
+    WaitForSingleObject (found->second, INFINITE);
+    CloseHandle (found->second);
+    childHandles().erase (found);
+}
+#else
 pid_t spawn (const juce::StringArray& args)
 {
     std::vector<std::string> storage;
@@ -52,6 +116,10 @@ bool reap (pid_t child, int& exitCode)
     exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + (WIFSIGNALED (status) ? WTERMSIG (status) : 0);
     return true;
 }
+
+void stopChild (pid_t child, bool force) { kill (child, force ? SIGKILL : SIGTERM); }
+void waitUntilGone (pid_t child) { waitpid (child, nullptr, 0); }
+#endif
 
 void writeAtomically (const juce::File& file, const juce::String& text)
 {
@@ -105,11 +173,11 @@ NoxhostSession::~NoxhostSession()
 {
     if (pid > 0 && exitCode < 0 && ! reap (pid, exitCode))
     {
-        kill (pid, SIGTERM);
+        stopChild (pid, false);
         if (! waitForExit (deadlineMs))
         {
-            kill (pid, SIGKILL);
-            waitpid (pid, nullptr, 0);
+            stopChild (pid, true);
+            waitUntilGone (pid);
         }
     }
     folder.deleteRecursively();
@@ -132,8 +200,8 @@ bool NoxhostSession::xdotool (const juce::StringArray& args)
     int code = -1;
     if (! waitFor ([&] { return reap (child, code); }, deadlineMs))
     {
-        kill (child, SIGKILL);
-        waitpid (child, nullptr, 0);
+        stopChild (child, true);
+        waitUntilGone (child);
         return false;
     }
     return code == 0;
@@ -247,7 +315,7 @@ NoxhostSession::Outputs NoxhostSession::quit()
         if (ready)
             command ("quit");
         else
-            kill (pid, SIGTERM);
+            stopChild (pid, false);
         waitForExit (deadlineMs);
     }
     out.exitCode = exitCode;

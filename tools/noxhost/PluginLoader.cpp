@@ -31,6 +31,18 @@ std::string describeModuleFolders (const juce::File& bundle)
     return {};
    #endif
 }
+
+// JUCE's VST3 hosting takes the bundle folder on Linux, but the module file
+// inside it (Contents/<architecture>-win/<bundle name>) on Windows.
+juce::File moduleToLoad (const juce::File& bundle)
+{
+   #if JUCE_WINDOWS
+    const auto* architecture = sizeof (void*) == 8 ? "x86_64-win" : "x86-win";
+    return bundle.getChildFile ("Contents").getChildFile (architecture).getChildFile (bundle.getFileName());
+   #else
+    return bundle;
+   #endif
+}
 } // namespace
 
 juce::File resolveBundlePath (const juce::String& path)
@@ -42,7 +54,7 @@ juce::File resolveBundlePath (const juce::String& path)
     if (p.is_relative())
         p = std::filesystem::path (juce::File::getCurrentWorkingDirectory().getFullPathName().toStdString()) / p;
     auto normal = p.lexically_normal().string();
-    while (normal.size() > 1 && normal.back() == '/')
+    while (normal.size() > 1 && (normal.back() == '/' || normal.back() == std::filesystem::path::preferred_separator))
         normal.pop_back();
     return juce::File (juce::String (normal));
 }
@@ -59,7 +71,7 @@ LoadedPlugin::LoadedPlugin (const juce::String& bundlePath, double sampleRate, i
     formatManager.addFormat (format);
 
     juce::OwnedArray<juce::PluginDescription> types;
-    format->findAllTypesForFile (types, bundle.getFullPathName());
+    format->findAllTypesForFile (types, moduleToLoad (bundle).getFullPathName());
     if (types.isEmpty())
         throw HostError ("the bundle's module did not load or holds no plug-in: " + bundle.getFullPathName().toStdString()
                          + describeModuleFolders (bundle));

@@ -5,6 +5,8 @@
 #if NOXHOST_HAVE_X11
  #include <X11/Xlib.h>
  #include <X11/Xutil.h>
+#elif defined(_WIN32)
+ #include <windows.h>
 #endif
 
 namespace noxhost
@@ -100,6 +102,70 @@ bool queryNativeWindow (void* nativeHandle, NativeWindowGeometry& geometry)
     XSetErrorHandler (previousHandler);
     XCloseDisplay (display);
     return ok;
+}
+#elif defined(_WIN32)
+// A plug-in editor on Windows draws into a child window of its own as well, so
+// the pixels are read from the screen where the window is.
+bool captureNativeWindow (void* nativeHandle, int x, int y, int width, int height, std::vector<uint32_t>& pixels)
+{
+    if (nativeHandle == nullptr || width <= 0 || height <= 0)
+        return false;
+    const auto window = static_cast<HWND> (nativeHandle);
+    POINT origin { x, y };
+    if (! ClientToScreen (window, &origin))
+        return false;
+
+    HDC screen = GetDC (nullptr);
+    if (screen == nullptr)
+        return false;
+    HDC memory = CreateCompatibleDC (screen);
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof (info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection (screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (memory != nullptr && bitmap != nullptr && bits != nullptr)
+    {
+        const auto previous = SelectObject (memory, bitmap);
+        ok = BitBlt (memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY) != 0;
+        GdiFlush();
+        if (ok)
+        {
+            const auto* source = static_cast<const uint32_t*> (bits);
+            pixels.assign ((size_t) width * (size_t) height, 0u);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = 0xff000000u | (source[i] & 0x00ffffffu);
+        }
+        SelectObject (memory, previous);
+    }
+    if (bitmap != nullptr)
+        DeleteObject (bitmap);
+    if (memory != nullptr)
+        DeleteDC (memory);
+    ReleaseDC (nullptr, screen);
+    return ok;
+}
+
+bool queryNativeWindow (void* nativeHandle, NativeWindowGeometry& geometry)
+{
+    if (nativeHandle == nullptr)
+        return false;
+    const auto window = static_cast<HWND> (nativeHandle);
+    RECT client {};
+    POINT origin { 0, 0 };
+    if (! GetClientRect (window, &client) || ! ClientToScreen (window, &origin))
+        return false;
+    geometry.screenX = origin.x;
+    geometry.screenY = origin.y;
+    geometry.width = (int) (client.right - client.left);
+    geometry.height = (int) (client.bottom - client.top);
+    geometry.viewable = IsWindowVisible (window) != 0 && IsIconic (window) == 0;
+    return true;
 }
 #else
 bool captureNativeWindow (void*, int, int, int, int, std::vector<uint32_t>&)
