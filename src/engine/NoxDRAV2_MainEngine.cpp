@@ -6,12 +6,8 @@
 #include "engine/NoxRootScaleHandler.h"
 #include "engine/SeqBlockData.h"
 #include "engine/SeqGlobals.h"
-#include "modulation/LfoParams.h"
 #include "modulation/ModMatrixRow.h"
-#include "modulation/MpeEnvParams.h"
-#include "modulation/PallikParams.h"
-#include "modulation/ProbLfoParams.h"
-#include "modulation/SahParams.h"
+#include "modulation/ModulatorRecords.h"
 #include "modulation/NoxDRAV2_ModEngine.h"
 
 #include <algorithm>
@@ -36,12 +32,7 @@ NoxDRAV2_MainEngine::NoxDRAV2_MainEngine (BlockChainerData& chainerData,
                                           SeqGlobals& seqGlobals,
                                           PublishedValue<int>& chainerPosition,
                                           PublishedValue<int>& sequencePositionValue,
-                                          ModSlotParams& slotParams,
-                                          std::array<LfoParams, 4>& lfoParams,
-                                          std::array<ProbLfoParams, 4>& probLfoParams,
-                                          std::array<PallikParams, 4>& pallikParams,
-                                          std::array<MpeEnvParams, 4>& mpeEnvParams,
-                                          std::array<SahParams, 4>& sahParams,
+                                          ModulatorRecords& modulators,
                                           std::array<ModMatrixRow, 8>& rows,
                                           MidiInputSettings& midiInputSettings,
                                           juce::ValueTree midiMapState,
@@ -67,7 +58,7 @@ NoxDRAV2_MainEngine::NoxDRAV2_MainEngine (BlockChainerData& chainerData,
     for (size_t i = 0; i < blockPlayers.size(); ++i)
         blockPlayers[i] = std::make_unique<SeqBlockPlayer> (blockData[i]);
 
-    modEngine = std::make_unique<NoxDRAV2_ModEngine> (slotParams, lfoParams, probLfoParams, pallikParams, mpeEnvParams, sahParams);
+    modEngine = std::make_unique<NoxDRAV2_ModEngine> (modulators);
 }
 
 NoxDRAV2_MainEngine::~NoxDRAV2_MainEngine() = default;

@@ -16,12 +16,7 @@
 class BlockChainerData;
 class SeqBlockData;
 struct SeqGlobals;
-struct ModSlotParams;
-struct LfoParams;
-struct ProbLfoParams;
-struct PallikParams;
-struct MpeEnvParams;
-struct SahParams;
+struct ModulatorRecords;
 struct ModMatrixRow;
 struct MidiInputSettings;
 class MidiRecData;
@@ -41,12 +36,7 @@ public:
                          SeqGlobals& globals,
                          PublishedValue<int>& chainerPosition,
                          PublishedValue<int>& sequencePosition,
-                         ModSlotParams& slotParams,
-                         std::array<LfoParams, 4>& lfoParams,
-                         std::array<ProbLfoParams, 4>& probLfoParams,
-                         std::array<PallikParams, 4>& pallikParams,
-                         std::array<MpeEnvParams, 4>& mpeEnvParams,
-                         std::array<SahParams, 4>& sahParams,
+                         ModulatorRecords& modulators,
                          std::array<ModMatrixRow, 8>& matrixRows,
                          MidiInputSettings& midiInputSettings,
                          juce::ValueTree midiMapState,

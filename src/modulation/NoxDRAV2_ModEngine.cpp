@@ -1,29 +1,20 @@
 #include "modulation/NoxDRAV2_ModEngine.h"
 
-#include "modulation/LfoParams.h"
 #include "modulation/ModMatrixRow.h"
-#include "modulation/MpeEnvParams.h"
+#include "modulation/ModulatorRecords.h"
 #include "modulation/NoxMod2_LfoEngine.h"
 #include "modulation/NoxMod2_MpeEngine.h"
 #include "modulation/NoxMod2_PallikEngine.h"
 #include "modulation/NoxMod2_ProbLfoEngine.h"
 #include "modulation/NoxMod2_SahEngine.h"
-#include "modulation/PallikParams.h"
-#include "modulation/ProbLfoParams.h"
-#include "modulation/SahParams.h"
 
-NoxDRAV2_ModEngine::NoxDRAV2_ModEngine (ModSlotParams& slots,
-                                        std::array<LfoParams, 4>& lfo,
-                                        std::array<ProbLfoParams, 4>& probLfo,
-                                        std::array<PallikParams, 4>& pallik,
-                                        std::array<MpeEnvParams, 4>& mpeEnv,
-                                        std::array<SahParams, 4>& sah)
-    : slotParams (slots),
-      lfoParams (lfo),
-      probLfoParams (probLfo),
-      pallikParams (pallik),
-      mpeEnvParams (mpeEnv),
-      sahParams (sah)
+NoxDRAV2_ModEngine::NoxDRAV2_ModEngine (ModulatorRecords& records)
+    : slotParams (records.slots),
+      lfoParams (records.lfo),
+      probLfoParams (records.probLfo),
+      pallikParams (records.pallik),
+      mpeEnvParams (records.mpeEnv),
+      sahParams (records.sah)
 {
     createEngines();
 }

@@ -14,6 +14,7 @@ struct PallikParams;
 struct MpeEnvParams;
 struct SahParams;
 struct ModMatrixRow;
+struct ModulatorRecords;
 
 // The modulation engine: four modulator units of five engines each (LFO,
 // probability LFO, step LFO, envelope, sample and hold), of which the unit's
@@ -45,12 +46,7 @@ public:
         sampleAndHoldKind = 4
     };
 
-    NoxDRAV2_ModEngine (ModSlotParams& slotParams,
-                        std::array<LfoParams, 4>& lfoParams,
-                        std::array<ProbLfoParams, 4>& probLfoParams,
-                        std::array<PallikParams, 4>& pallikParams,
-                        std::array<MpeEnvParams, 4>& mpeEnvParams,
-                        std::array<SahParams, 4>& sahParams);
+    explicit NoxDRAV2_ModEngine (ModulatorRecords& records);
     ~NoxDRAV2_ModEngine() override;
 
     // Prepares the five engines of each unit, then the unit's smoother.

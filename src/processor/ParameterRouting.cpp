@@ -25,15 +25,7 @@ void Noxdrav2AudioProcessor::initParameterRouting()
         scaleParameterIds.add ("scaler_c_b" + juce::String (i));
 
     midiInputSettings.buildParameterIdList();
-    modSlotParams.buildParameterIdList();
-    for (int u = 0; u < 4; ++u)
-    {
-        lfoParams[(size_t) u].buildParameterIdList (u);
-        probLfoParams[(size_t) u].buildParameterIdList (u);
-        pallikParams[(size_t) u].buildParameterIdList (u);
-        mpeEnvParams[(size_t) u].buildParameterIdList (u);
-        sahParams[(size_t) u].buildParameterIdList (u);
-    }
+    modulatorRecords.buildParameterIdLists();
     for (int r = 0; r < 8; ++r)
         modMatrixRows[(size_t) r].buildParameterIdList (r);
     midiRecData.buildParameterIdList();

@@ -11,6 +11,7 @@
 #include "modulation/LfoParams.h"
 #include "modulation/ModMatrixRow.h"
 #include "modulation/ModSlotParams.h"
+#include "modulation/ModulatorRecords.h"
 #include "modulation/MpeEnvParams.h"
 #include "modulation/PallikParams.h"
 #include "modulation/ProbLfoParams.h"
@@ -126,12 +127,13 @@ public:
     NoxRootScaleHandler scaleHandler;
     juce::StringArray scaleParameterIds;
     std::array<ModDisplayValues, 4> modDisplayValues;
-    ModSlotParams modSlotParams;
-    std::array<LfoParams, 4> lfoParams;
-    std::array<ProbLfoParams, 4> probLfoParams;
-    std::array<PallikParams, 4> pallikParams;
-    std::array<MpeEnvParams, 4> mpeEnvParams;
-    std::array<SahParams, 4> sahParams;
+    ModulatorRecords modulatorRecords;
+    ModSlotParams& modSlotParams = modulatorRecords.slots;
+    std::array<LfoParams, 4>& lfoParams = modulatorRecords.lfo;
+    std::array<ProbLfoParams, 4>& probLfoParams = modulatorRecords.probLfo;
+    std::array<PallikParams, 4>& pallikParams = modulatorRecords.pallik;
+    std::array<MpeEnvParams, 4>& mpeEnvParams = modulatorRecords.mpeEnv;
+    std::array<SahParams, 4>& sahParams = modulatorRecords.sah;
     MidiInputSettings midiInputSettings;
     TransposeEvents transposeEvents;
     SnapshotSelection midiSnapshotSelection { 0, 0 };

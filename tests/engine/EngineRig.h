@@ -8,6 +8,7 @@
 #include "engine/SeqBlockData.h"
 #include "engine/SeqGlobals.h"
 #include "modulation/LfoParams.h"
+#include "modulation/ModulatorRecords.h"
 #include "modulation/ModMatrixRow.h"
 #include "modulation/ModSlotParams.h"
 #include "modulation/MpeEnvParams.h"
@@ -59,8 +60,7 @@ struct EngineRig
         }
         chainer.buildStateTree();
         engine = std::make_unique<NoxDRAV2_MainEngine> (chainer, blocks, globals, chainerPosition, sequencePosition,
-                                                        slotParams, lfoParams, probLfoParams, pallikParams, mpeEnvParams,
-                                                        sahParams, rows, midiInputSettings, mapTree, recData);
+                                                        modulators, rows, midiInputSettings, mapTree, recData);
         engine->seedRandomGenerators (1234);
         prepare (sampleRate, maxBlock);
         transposeEvents.ensureStorageAllocated (128);
@@ -111,12 +111,7 @@ struct EngineRig
     SeqGlobals globals;
     PublishedValue<int> chainerPosition { -1 };
     PublishedValue<int> sequencePosition { -10 };
-    ModSlotParams slotParams;
-    std::array<LfoParams, 4> lfoParams;
-    std::array<ProbLfoParams, 4> probLfoParams;
-    std::array<PallikParams, 4> pallikParams;
-    std::array<MpeEnvParams, 4> mpeEnvParams;
-    std::array<SahParams, 4> sahParams;
+    ModulatorRecords modulators;
     std::array<ModMatrixRow, 8> rows;
     MidiInputSettings midiInputSettings;
     juce::ValueTree mapTree { "MidiMapState" };

@@ -3,6 +3,7 @@
 #include "support/AllocationGuard.h"
 
 #include "modulation/LfoParams.h"
+#include "modulation/ModulatorRecords.h"
 #include "modulation/ModSlotParams.h"
 #include "modulation/MpeEnvParams.h"
 #include "modulation/NoxDRAV2_ModEngine.h"
@@ -17,23 +18,10 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
     constexpr int blockSize = 512;
     constexpr double sampleRate = 48000.0;
 
-    ModSlotParams slots;
-    std::array<LfoParams, 4> lfo;
-    std::array<ProbLfoParams, 4> probLfo;
-    std::array<PallikParams, 4> pallik;
-    std::array<MpeEnvParams, 4> mpeEnv;
-    std::array<SahParams, 4> sah;
-    slots.buildParameterIdList();
-    for (int u = 0; u < 4; ++u)
-    {
-        lfo[(size_t) u].buildParameterIdList (u);
-        probLfo[(size_t) u].buildParameterIdList (u);
-        pallik[(size_t) u].buildParameterIdList (u);
-        mpeEnv[(size_t) u].buildParameterIdList (u);
-        sah[(size_t) u].buildParameterIdList (u);
-    }
+    ModulatorRecords records;
+    records.buildParameterIdLists();
 
-    NoxDRAV2_ModEngine engine (slots, lfo, probLfo, pallik, mpeEnv, sah);
+    NoxDRAV2_ModEngine engine (records);
     engine.setRandomSeed (99);
     engine.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
     engine.setBpmAll (120.0f);
@@ -41,11 +29,11 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
     // Unit 1: probability LFO with both ranges; unit 2: step LFO; unit 3:
     // envelope, synced; unit 4: sample and hold on noise. Smoothing on two.
     for (int u = 0; u < 4; ++u)
-        slots.setParameterAt (u, (float) (u + 1));
-    slots.setParameterAt (4 + 1, 0.5f);
-    slots.setParameterAt (4 + 3, 0.5f);
+        records.slots.setParameterAt (u, (float) (u + 1));
+    records.slots.setParameterAt (4 + 1, 0.5f);
+    records.slots.setParameterAt (4 + 3, 0.5f);
 
-    auto& p = probLfo[0];
+    auto& p = records.probLfo[0];
     p.setParameter ("mod1_plfo_rate", 0.9f);
     p.setParameter ("mod1_plfo_raterngonoff", 1.0f);
     p.setParameter ("mod1_plfo_raterngmin", 0.6f);
@@ -53,7 +41,7 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
     p.setParameter ("mod1_plfo_sat", 1.0f);
     p.setParameter ("mod1_plfo_squ", 1.0f);
 
-    auto& s = pallik[1];
+    auto& s = records.pallik[1];
     s.setParameter ("mod2_slfo_spd", 1.0f);
     s.setParameter ("mod2_slfo_start", 10.0f);
     s.setParameter ("mod2_slfo_size", 8.0f);
@@ -65,15 +53,15 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
         s.setParameter ("mod2_slfo_m2_r" + juce::String (k), (float) k / 16.0f);
     }
 
-    mpeEnv[2].setParameter ("mod3_corvel_sync", 1.0f);
-    mpeEnv[2].setParameter ("mod3_corvel_srate", 3.0f);
+    records.mpeEnv[2].setParameter ("mod3_corvel_sync", 1.0f);
+    records.mpeEnv[2].setParameter ("mod3_corvel_srate", 3.0f);
     juce::Array<float> table;
     for (int k = 0; k < 1024; ++k)
         table.add ((float) (k % 100) / 100.0f);
 
-    sah[3].setParameter ("mod4_sah_srcwave", 7.0f);
-    sah[3].setParameter ("mod4_sah_srcrate", 0.9f);
-    sah[3].setParameter ("mod4_sah_dstrate", 1.0f);
+    records.sah[3].setParameter ("mod4_sah_srcwave", 7.0f);
+    records.sah[3].setParameter ("mod4_sah_srcrate", 0.9f);
+    records.sah[3].setParameter ("mod4_sah_dstrate", 1.0f);
 
     juce::AudioBuffer<float> control (4, blockSize);
     std::array<ModDisplayValues, 4> display;
@@ -90,7 +78,7 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
     };
 
     run (20, true);
-    ASSERT_TRUE (mpeEnv[2].pushTable (table));
+    ASSERT_TRUE (records.mpeEnv[2].pushTable (table));
 
     // Ids built outside the guard: making a juce::String allocates.
     const juce::String swingId ("mod2_slfo_swg"), rateModeId ("mod2_slfo_stepratemode");
@@ -128,5 +116,5 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
     EXPECT_EQ (guard.allocations(), 0u);
 
     // The envelope table reached the engine.
-    EXPECT_FALSE (mpeEnv[2].tableChanged.load());
+    EXPECT_FALSE (records.mpeEnv[2].tableChanged.load());
 }

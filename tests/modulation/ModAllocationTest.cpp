@@ -1,6 +1,7 @@
 #include "support/AllocationGuard.h"
 
 #include "modulation/LfoParams.h"
+#include "modulation/ModulatorRecords.h"
 #include "modulation/ModMatrixRow.h"
 #include "modulation/ModMidiOutput.h"
 #include "modulation/ModSlotParams.h"
@@ -17,40 +18,27 @@
 TEST (ModAllocation, RenderRoutingAndOutputAllocateNothingAfterWarmUp)
 {
     constexpr int blockSize = 512;
-    ModSlotParams slots;
-    std::array<LfoParams, 4> lfo;
-    std::array<ProbLfoParams, 4> probLfo;
-    std::array<PallikParams, 4> pallik;
-    std::array<MpeEnvParams, 4> mpeEnv;
-    std::array<SahParams, 4> sah;
+    ModulatorRecords records;
     std::array<ModMatrixRow, 8> rows;
-    slots.buildParameterIdList();
-    for (int u = 0; u < 4; ++u)
-    {
-        lfo[(size_t) u].buildParameterIdList (u);
-        probLfo[(size_t) u].buildParameterIdList (u);
-        pallik[(size_t) u].buildParameterIdList (u);
-        mpeEnv[(size_t) u].buildParameterIdList (u);
-        sah[(size_t) u].buildParameterIdList (u);
-    }
+    records.buildParameterIdLists();
     for (int r = 0; r < 8; ++r)
         rows[(size_t) r].buildParameterIdList (r);
 
-    NoxDRAV2_ModEngine engine (slots, lfo, probLfo, pallik, mpeEnv, sah);
+    NoxDRAV2_ModEngine engine (records);
     engine.prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
 
     // Four LFO units with every processing stage switched on somewhere.
     const float waves[] = { 0.0f, 5.0f, 7.0f, 6.0f };
     for (int u = 0; u < 4; ++u)
     {
-        auto& p = lfo[(size_t) u];
+        auto& p = records.lfo[(size_t) u];
         p.setParameterAt (LfoParams::wavePosition, waves[u]);
         p.setParameterAt (LfoParams::ratePosition, 0.3f + 0.2f * (float) u);
         p.setParameterAt (LfoParams::rateSyncPosition, u % 2 == 0 ? 1.0f : 0.0f);
         p.setParameterAt (LfoParams::jitterPosition, 0.2f * (float) u);
         p.setParameterAt (LfoParams::saturatePosition, u == 1 ? 1.0f : 0.0f);
         p.setParameterAt (LfoParams::squarePosition, u == 2 ? 1.0f : 0.0f);
-        slots.setParameterAt (4 + u, u % 2 == 0 ? 0.5f : 0.0f);
+        records.slots.setParameterAt (4 + u, u % 2 == 0 ? 0.5f : 0.0f);
     }
 
     // Eight rows: one block, all blocks, global, pitch bend, wheel, two on one controller, one more controller.
@@ -108,7 +96,7 @@ TEST (ModAllocation, RenderRoutingAndOutputAllocateNothingAfterWarmUp)
                 output.reset();
             }
             if (b == 200)
-                slots.setParameterAt (1, 0.0f); // re-select: smoother reset
+                records.slots.setParameterAt (1, 0.0f); // re-select: smoother reset
             runBlock();
             messages += midi.getNumEvents();
         }

@@ -1,4 +1,5 @@
 #include "modulation/LfoParams.h"
+#include "modulation/ModulatorRecords.h"
 #include "modulation/ModSlotParams.h"
 #include "modulation/MpeEnvParams.h"
 #include "modulation/NoxDRAV2_ModEngine.h"
@@ -17,16 +18,8 @@ struct ModRig
 {
     explicit ModRig (double sampleRate = 48000.0, int blockSize = 512) : block (blockSize)
     {
-        slots.buildParameterIdList();
-        for (int u = 0; u < 4; ++u)
-        {
-            lfo[(size_t) u].buildParameterIdList (u);
-            probLfo[(size_t) u].buildParameterIdList (u);
-            pallik[(size_t) u].buildParameterIdList (u);
-            mpeEnv[(size_t) u].buildParameterIdList (u);
-            sah[(size_t) u].buildParameterIdList (u);
-        }
-        engine = std::make_unique<NoxDRAV2_ModEngine> (slots, lfo, probLfo, pallik, mpeEnv, sah);
+        records.buildParameterIdLists();
+        engine = std::make_unique<NoxDRAV2_ModEngine> (records);
         engine->setRandomSeed (77);
         engine->prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
         control.setSize (4, blockSize);
@@ -35,10 +28,10 @@ struct ModRig
 
     void setLfo (int unit, const char* suffix, float v)
     {
-        ASSERT_TRUE (lfo[(size_t) unit].setParameter ("mod" + juce::String (unit + 1) + suffix, v));
+        ASSERT_TRUE (records.lfo[(size_t) unit].setParameter ("mod" + juce::String (unit + 1) + suffix, v));
     }
-    void setActive (int unit, int kind) { slots.setParameterAt (unit, (float) kind); }
-    void setSmoothing (int unit, float v) { slots.setParameterAt (4 + unit, v); }
+    void setActive (int unit, int kind) { records.slots.setParameterAt (unit, (float) kind); }
+    void setSmoothing (int unit, float v) { records.slots.setParameterAt (4 + unit, v); }
 
     void render (float ppq = 0.0f, bool playing = false, int n = -1)
     {
@@ -49,12 +42,7 @@ struct ModRig
     NoxMod2_LfoEngine& lfoOf (int unit) { return dynamic_cast<NoxMod2_LfoEngine&> (engine->getEngine (unit, 0)); }
 
     int block;
-    ModSlotParams slots;
-    std::array<LfoParams, 4> lfo;
-    std::array<ProbLfoParams, 4> probLfo;
-    std::array<PallikParams, 4> pallik;
-    std::array<MpeEnvParams, 4> mpeEnv;
-    std::array<SahParams, 4> sah;
+    ModulatorRecords records;
     std::unique_ptr<NoxDRAV2_ModEngine> engine;
     juce::AudioBuffer<float> control;
     std::array<ModDisplayValues, 4> display;
@@ -106,12 +94,12 @@ TEST (ModEngine, ReselectingAnEngineClearsTheSmoother)
     for (int b = 0; b < 100; ++b)
         rig.render();
     ASSERT_NEAR (rig.channel (0)[rig.block - 1], 1.0f, 1.0e-3f);
-    ASSERT_FALSE (rig.slots.slots[0].engineChanged.load());
+    ASSERT_FALSE (rig.records.slots.slots[0].engineChanged.load());
 
     rig.setActive (0, 0); // a set counts as a switch, even to the same engine
-    EXPECT_TRUE (rig.slots.slots[0].engineChanged.load());
+    EXPECT_TRUE (rig.records.slots.slots[0].engineChanged.load());
     rig.render();
-    EXPECT_FALSE (rig.slots.slots[0].engineChanged.load());
+    EXPECT_FALSE (rig.records.slots.slots[0].engineChanged.load());
     const auto& s = rig.engine->getSmoother (0);
     EXPECT_NEAR (rig.channel (0)[0], s.coefficient, 1.0e-6f); // rising again from 0
     EXPECT_LT (rig.channel (0)[rig.block - 1], 0.5f);
@@ -213,8 +201,8 @@ TEST (ModEngine, RendersWhileStopped)
 TEST (ModEngine, HostileSlotValuesAndShortBuffersAreSafe)
 {
     ModRig rig;
-    rig.slots.slots[1].engine.store (42);
-    rig.slots.slots[2].engine.store (-3);
+    rig.records.slots.slots[1].engine.store (42);
+    rig.records.slots.slots[2].engine.store (-3);
     rig.render();
     rig.engine->renderSlots (juce::dsp::AudioBlock<float> (rig.control), nullptr, 0.0f, false, -1, false, 10 * rig.block);
 
