@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace
@@ -18,6 +19,16 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int snapIndex = 3;       // "blk1_snap"
 constexpr int firstPitchIndex = 4; // "blk1_pitch_stp1" .. 8 follow
+constexpr int lastRecalledIndex = 67; // the last step parameter a recall of block 1 writes
+
+// Counts the host's notifications of one parameter, from whichever thread the
+// plug-in reports on.
+struct NotificationCount : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override { count.fetch_add (1); }
+    void parameterGestureChanged (int, bool) override {}
+    std::atomic<int> count { 0 };
+};
 
 class BundleSnapshotAutomation : public testing::Test
 {
@@ -30,12 +41,14 @@ protected:
         instance->prepareToPlay (sampleRate, blockSize);
         audio.setSize (2, blockSize);
         midi.ensureSize (2048);
+        param (lastRecalledIndex).addListener (&lastRecalled);
     }
 
     void TearDown() override
     {
         if (instance != nullptr)
         {
+            param (lastRecalledIndex).removeListener (&lastRecalled);
             instance->releaseResources();
             instance->setPlayHead (nullptr);
         }
@@ -84,6 +97,29 @@ protected:
         return true;
     }
 
+    // The host's own value of the snapshot changes at once; the plug-in takes
+    // the change a little later and then reports every step value it recalled.
+    // A step edit made before that goes into the snapshot and is then
+    // overwritten by the recall of the values the snapshot held, so the
+    // set-up waits for the plug-in's report of the last recalled value.
+    bool selectSnapshot (float snapshot)
+    {
+        const int before = lastRecalled.count.load();
+        edit (snapIndex, snapshot);
+        return playUntil ([&] { return plain (snapIndex) == snapshot && lastRecalled.count.load() > before; });
+    }
+
+    // Edits the block's eight step pitches to first, first + 1, ... The host
+    // keeps the new values at once and hands them to the plug-in with the next
+    // block it processes; a snapshot change that travels in the same block as
+    // the pitches would take them into the next snapshot.
+    void editPitches (float first)
+    {
+        for (int s = 0; s < 8; ++s)
+            edit (firstPitchIndex + s, first + (float) s);
+        processBlock();
+    }
+
     bool pitchesAre (float first)
     {
         for (int s = 0; s < 8; ++s)
@@ -96,20 +132,18 @@ protected:
     nox::test::FakePlayHead playHead;
     juce::AudioBuffer<float> audio;
     juce::MidiBuffer midi;
+    NotificationCount lastRecalled;
 };
 } // namespace
 
 TEST_F (BundleSnapshotAutomation, HostSeesTheRecalledStepValues)
 {
     // Snapshot 2 of block 1 gets pitches 3..10, snapshot 0 keeps 0..7.
-    edit (snapIndex, 2.0f);
-    ASSERT_TRUE (playUntil ([&] { return plain (snapIndex) == 2.0f; }));
-    for (int s = 0; s < 8; ++s)
-        edit (firstPitchIndex + s, 3.0f + (float) s);
+    ASSERT_TRUE (selectSnapshot (2.0f));
+    editPitches (3.0f);
     ASSERT_TRUE (playUntil ([&] { return pitchesAre (3.0f); }));
-    edit (snapIndex, 0.0f);
-    for (int s = 0; s < 8; ++s)
-        edit (firstPitchIndex + s, (float) s);
+    ASSERT_TRUE (selectSnapshot (0.0f));
+    editPitches (0.0f);
     ASSERT_TRUE (playUntil ([&] { return plain (snapIndex) == 0.0f && pitchesAre (0.0f); }));
     // Let every change of the set-up reach the plug-in and come back.
     for (int i = 0; i < 20; ++i)
