@@ -36,6 +36,9 @@ struct PallikWindow
     int unit;
 };
 
+// Components keep their alpha in eight bits.
+constexpr float alphaStep = 1.0f / 255.0f;
+
 const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
 
 // The class that the popup's call-out box holds, if one is open.
@@ -90,8 +93,9 @@ TEST (PallikLayout, PageAt1000x600)
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ (page.waveSelector.buttons[i]->getBounds(), R (71 * i, 0, 71, 60)) << i;
 
-    // A page too low for the step row gives it and the lock row height 0.
-    page.setBounds (0, 0, 1000, 20);
+    // A page so low that the step row would start below 0.59 of its height
+    // gives it and the lock row height 0.
+    page.setBounds (0, 0, 1000, 3);
     EXPECT_EQ (page.stepRow.getHeight(), 0);
     EXPECT_EQ (page.lockRow.getHeight(), 0);
     EXPECT_EQ (page.lockRow.getY(), page.stepRow.getBottom());
@@ -277,14 +281,14 @@ TEST (PallikRows, FadeFollowsTheLoopWindowOnceAfterTheLastChange)
     {
         const bool inside = s >= 12 || s <= 3;
         const auto& bar = page.stepRow.valueSliders[(size_t) s];
-        EXPECT_EQ (bar.getAlpha(), inside ? 1.0f : 0.2f) << s;
+        EXPECT_NEAR (bar.getAlpha(), inside ? 1.0f : 0.2f, alphaStep) << s;
         EXPECT_EQ (bar.isEnabled(), inside) << s;
         for (juce::Component* c : { (juce::Component*) &page.lockRow.lockButtons[(size_t) s],
                                     (juce::Component*) &page.onOffRow.onOffButtons[(size_t) s],
                                     (juce::Component*) &page.rateRow.rateMenus[(size_t) s],
                                     (juce::Component*) &page.rateRow.rateKnobs[(size_t) s] })
         {
-            EXPECT_EQ (c->getAlpha(), inside ? 1.0f : 0.25f) << s;
+            EXPECT_NEAR (c->getAlpha(), inside ? 1.0f : 0.25f, alphaStep) << s;
             EXPECT_TRUE (c->isEnabled()) << s;
         }
     }
@@ -302,5 +306,273 @@ TEST (PallikRows, FadeFollowsTheLoopWindowOnceAfterTheLastChange)
         EXPECT_EQ (page.onOffRow.onOffButtons[(size_t) c.start].getAlpha(), 1.0f);
     }
     EXPECT_EQ (page.onOffRow.onOffButtons[1].getAlpha(), 1.0f);   // 14, 3 wraps to steps 15, 16, 1, 2
-    EXPECT_EQ (page.onOffRow.onOffButtons[2].getAlpha(), 0.25f);
+    EXPECT_NEAR (page.onOffRow.onOffButtons[2].getAlpha(), 0.25f, alphaStep);
+}
+
+//==============================================================================
+namespace
+{
+// A press at `from`, drags through `moves` points on the way to `to`, release there.
+void stroke (const PeerMouse& mouse, juce::Component& c, juce::Point<int> from, juce::Point<int> to, int moves = 12)
+{
+    mouse.move (c, from);
+    pumpMessages (5);
+    mouse.down (c, from);
+    pumpMessages (5);
+    for (int i = 1; i <= moves; ++i)
+    {
+        mouse.drag (c, from + (to - from) * i / moves);
+        pumpMessages (3);
+    }
+    mouse.up (c, to);
+    pumpMessages (10);
+}
+
+juce::Point<int> centreOf (const juce::Component& c)
+{
+    return c.getBounds().getCentre();
+}
+} // namespace
+
+TEST (PallikInput, StrokesPaintLevelsAndTheSelectedWaveAroundLockedSteps)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    PallikWindow win (p, 0);
+    auto& page = win.page();
+    auto& row = page.stepRow;
+    const auto mouse = win.mouse();
+
+    // "Tri" from the wave selector, step 6 locked from the lock row.
+    mouse.click (*page.waveSelector.buttons[2]);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_wave") == 2.0f && row.paintWave == 2; }, 10000));
+    mouse.click (page.lockRow, centreOf (page.lockRow.lockButtons[5]));
+    ASSERT_TRUE (pumpUntil ([&] { return row.stepLocked[5]; }, 10000));
+    EXPECT_EQ (plainValue (p, "mod1_slfo_lk6"), 1.0f);
+
+    // One stroke from step 3 to step 9 a quarter below the top.
+    stroke (mouse, row, win.barPoint (2, 0.25f), win.barPoint (8, 0.25f));
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_w9") == 2.0f; }, 10000));
+    const float level = plainValue (p, "mod1_slfo_vl3");
+    EXPECT_GT (level, 0.6f);
+    EXPECT_LT (level, 0.9f);
+    for (int k = 1; k <= 16; ++k)
+    {
+        const auto s = juce::String (k);
+        const bool painted = k >= 3 && k <= 9 && k != 6;
+        EXPECT_NEAR (plainValue (p, "mod1_slfo_vl" + s), painted ? level : 0.0f, 1.0e-6) << k;
+        EXPECT_EQ (plainValue (p, "mod1_slfo_w" + s), painted ? 2.0f : 0.0f) << k;
+        EXPECT_EQ (row.valueSliders[(size_t) k - 1].getTextValueSuffix(), painted ? "2" : "0") << k;
+    }
+
+    // "Lock" paints levels only. Past the right end the stroke stops at step
+    // 16; past the left end it keeps painting step 1.
+    mouse.click (*page.waveSelector.buttons[13]);
+    ASSERT_TRUE (pumpUntil ([&] { return row.paintWave == 13; }, 10000));
+    const auto rightOut = win.barPoint (15, 0.5f).withX (row.getWidth() + 40);
+    stroke (mouse, row, win.barPoint (14, 0.5f), rightOut);
+    const auto leftOut = win.barPoint (0, 0.75f).withX (-40);
+    stroke (mouse, row, win.barPoint (1, 0.75f), leftOut);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_vl1") > 0.0f; }, 10000));
+    const float half = plainValue (p, "mod1_slfo_vl15");
+    const float quarter = plainValue (p, "mod1_slfo_vl1");
+    EXPECT_GT (half, quarter);
+    EXPECT_GT (level, half);
+    EXPECT_NEAR (plainValue (p, "mod1_slfo_vl16"), half, 1.0e-6);
+    EXPECT_NEAR (plainValue (p, "mod1_slfo_vl2"), quarter, 1.0e-6);
+    for (int k : { 1, 2, 15, 16 })
+        EXPECT_EQ (plainValue (p, "mod1_slfo_w" + juce::String (k)), 0.0f) << k;
+
+    // An alt-click resets a step to the parameter's default; a locked step
+    // keeps its level under it.
+    const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    setPlain (p, "mod1_slfo_vl6", 0.4f);
+    // The pointer events carry the buttons; the keys come from the keyboard state.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::altModifier);
+    for (int step : { 3, 5 })
+    {
+        win.send (win.barPoint (step, 0.5f), alt);
+        win.send (win.barPoint (step, 0.5f), juce::ModifierKeys (juce::ModifierKeys::altModifier));
+    }
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_vl4") == 0.0f; }, 10000));
+    EXPECT_FLOAT_EQ (plainValue (p, "mod1_slfo_vl6"), 0.4f);
+}
+
+TEST (PallikInput, WavePopupOpensOnTheStepsWaveSwitchesToLockAndSetsTheWave)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    auto win = std::make_unique<PallikWindow> (p, 0);
+    auto& page = win->page();
+    auto& row = page.stepRow;
+    const auto mouse = win->mouse();
+
+    setPlain (p, "mod1_slfo_w9", 8.0f); // "UpC2"
+    ASSERT_TRUE (pumpUntil ([&] { return row.valueSliders[8].getTextValueSuffix() == "8"; }, 10000));
+    mouse.click (*page.waveSelector.buttons[2]);
+    ASSERT_TRUE (pumpUntil ([&] { return row.paintWave == 2; }, 10000));
+
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    win->send (win->barPoint (8, 0.5f), right);
+    win->send (win->barPoint (8, 0.5f), {});
+    noxModulator_PopupWaveSelector* popup = nullptr;
+    ASSERT_TRUE (pumpUntil ([&] { return (popup = openPopup()) != nullptr && popup->isShowing(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return popup->buttons[8]->getToggleState(); }, 10000));
+    EXPECT_EQ (popup->selectedWave, 8);
+    EXPECT_EQ (popup->getWidth(), row.popupSize.x);
+    EXPECT_EQ (popup->getHeight(), row.popupSize.y);
+    // The wave selector went to "Lock".
+    EXPECT_EQ (row.paintWave, 13);
+    EXPECT_TRUE (page.waveSelector.buttons[13]->getToggleState());
+    EXPECT_EQ (plainValue (p, "mod1_slfo_wave"), 13.0f);
+    // The step itself kept its level and wave.
+    EXPECT_EQ (plainValue (p, "mod1_slfo_w9"), 8.0f);
+    EXPECT_EQ (plainValue (p, "mod1_slfo_vl9"), 0.0f);
+
+    // Two choices in the same popup.
+    mouse.click (*popup->buttons[11]);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_w9") == 11.0f; }, 10000));
+    EXPECT_EQ (row.valueSliders[8].getTextValueSuffix(), "11");
+    mouse.click (*popup->buttons[12]);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_w9") == 12.0f; }, 10000));
+    EXPECT_EQ (row.valueSliders[8].getTextValueSuffix(), "12");
+    EXPECT_TRUE (popup->isShowing());
+
+    // The editor closes with the popup open: the popup no longer reaches the
+    // deleted step row, whatever happens to it afterwards.
+    juce::Component::SafePointer<noxModulator_PopupWaveSelector> held (popup);
+    win.reset();
+    pumpMessages (50);
+    if (auto* still = held.getComponent())
+    {
+        EXPECT_EQ (still->targetStepSlider.getComponent(), nullptr);
+        EXPECT_EQ (still->targetWaveSlider.getComponent(), nullptr);
+        still->buttons[3]->triggerClick();
+        pumpMessages (20);
+    }
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    pumpUntil ([&] { return held.getComponent() == nullptr; }, 10000);
+    EXPECT_EQ (held.getComponent(), nullptr);
+}
+
+TEST (PallikInput, OnOffAndLockStrokesGiveEveryCrossedStepTheFirstStepsNewState)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    PallikWindow win (p, 0);
+    auto& page = win.page();
+    const auto mouse = win.mouse();
+
+    // On/off: press on step 2 (on, so it turns off), then the stroke runs
+    // above the row and still switches steps 3 to 6 off.
+    auto& onOff = page.onOffRow;
+    const auto above = [&] (int step) { return juce::Point<int> (centreOf (onOff.onOffButtons[(size_t) step]).x, -12); };
+    mouse.move (onOff, centreOf (onOff.onOffButtons[1]));
+    pumpMessages (5);
+    mouse.down (onOff, centreOf (onOff.onOffButtons[1]));
+    pumpMessages (5);
+    for (int step = 2; step <= 5; ++step)
+    {
+        mouse.drag (onOff, above (step));
+        pumpMessages (5);
+    }
+    mouse.up (onOff, above (5));
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_on6") == 0.0f; }, 10000));
+    for (int k = 1; k <= 16; ++k)
+        EXPECT_EQ (plainValue (p, "mod1_slfo_on" + juce::String (k)), k >= 2 && k <= 6 ? 0.0f : 1.0f) << k;
+
+    // Back over them from step 6: it turns on, and so does every crossed step.
+    stroke (mouse, onOff, centreOf (onOff.onOffButtons[5]), centreOf (onOff.onOffButtons[2]), 6);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_on3") == 1.0f; }, 10000));
+    EXPECT_EQ (plainValue (p, "mod1_slfo_on2"), 0.0f);
+    for (int k = 3; k <= 6; ++k)
+        EXPECT_EQ (plainValue (p, "mod1_slfo_on" + juce::String (k)), 1.0f) << k;
+
+    // Lock: a stroke over steps 10 to 12 locks them, and the step row learns it.
+    auto& lock = page.lockRow;
+    stroke (mouse, lock, centreOf (lock.lockButtons[9]), centreOf (lock.lockButtons[11]), 6);
+    ASSERT_TRUE (pumpUntil ([&] { return page.stepRow.stepLocked[11]; }, 10000));
+    for (int k = 1; k <= 16; ++k)
+    {
+        const bool locked = k >= 10 && k <= 12;
+        EXPECT_EQ (plainValue (p, "mod1_slfo_lk" + juce::String (k)), locked ? 1.0f : 0.0f) << k;
+        EXPECT_EQ (page.stepRow.stepLocked[(size_t) k - 1], locked) << k;
+    }
+    // A lock stroke leaving the buttons paints nothing there.
+    stroke (mouse, lock, centreOf (lock.lockButtons[0]), juce::Point<int> (centreOf (lock.lockButtons[3]).x, -12), 6);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_lk1") == 1.0f; }, 10000));
+    pumpMessages (20);
+    EXPECT_EQ (plainValue (p, "mod1_slfo_lk3"), 0.0f);
+    EXPECT_EQ (plainValue (p, "mod1_slfo_lk4"), 0.0f);
+
+    // Rate knobs (relative mode) follow a vertical drag.
+    mouse.click (page.controlStrip.modeSwitch);
+    ASSERT_TRUE (pumpUntil ([&] { return page.rateRow.rateKnobs[4].isShowing(); }, 10000));
+    auto& knob = page.rateRow.rateKnobs[4];
+    const auto c = knob.getLocalBounds().getCentre();
+    stroke (mouse, knob, c, c.translated (0, -40), 8);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_m2_r5") > 0.5f; }, 10000));
+    EXPECT_EQ (plainValue (p, "mod1_slfo_m2_r4"), 0.5f);
+}
+
+TEST (PallikInput, StripButtonsRunTheProcessorsEditsAroundLocks)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    PallikWindow win (p, 1);
+    auto& page = win.page();
+    auto& strip = page.controlStrip;
+    const auto mouse = win.mouse();
+    const auto fill = [&] {
+        for (int k = 1; k <= 16; ++k)
+        {
+            setPlain (p, "mod2_slfo_vl" + juce::String (k), 0.5f);
+            setPlain (p, "mod2_slfo_w" + juce::String (k), 3.0f);
+        }
+    };
+    fill();
+    setPlain (p, "mod2_slfo_lk2", 1.0f);
+    // A loop window of steps 1 to 8.
+    setPlain (p, "mod2_slfo_size", 7.0f);
+    mouse.click (*page.waveSelector.buttons[2]);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod2_slfo_wave") == 2.0f; }, 10000));
+
+    // "C" of the wave pair: the unlocked steps of the window are cleared and
+    // the selector is back on "Lock".
+    mouse.click (strip.randomPairs[0].clearButton);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod2_slfo_vl1") == 0.0f; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod2_slfo_wave") == 13.0f; }, 10000));
+    EXPECT_EQ (page.stepRow.paintWave, 13);
+    for (int k = 1; k <= 16; ++k)
+    {
+        const bool cleared = k <= 8 && k != 2;
+        EXPECT_EQ (plainValue (p, "mod2_slfo_vl" + juce::String (k)), cleared ? 0.0f : 0.5f) << k;
+        EXPECT_EQ (plainValue (p, "mod2_slfo_w" + juce::String (k)), cleared ? 0.0f : 3.0f) << k;
+    }
+
+    // "R" of the wave pair leaves the locked step and the steps outside alone.
+    fill();
+    mouse.click (strip.randomPairs[0].randomButton);
+    ASSERT_TRUE (pumpUntil (
+        [&] {
+            for (int k : { 1, 3, 4, 5, 6, 7, 8 })
+                if (plainValue (p, "mod2_slfo_vl" + juce::String (k)) != 0.5f)
+                    return true;
+            return false;
+        },
+        10000));
+    for (int k : { 2, 9, 12, 16 })
+    {
+        EXPECT_EQ (plainValue (p, "mod2_slfo_vl" + juce::String (k)), 0.5f) << k;
+        EXPECT_EQ (plainValue (p, "mod2_slfo_w" + juce::String (k)), 3.0f) << k;
+    }
+
+    // ">" moves the window's steps one to the right, its last to its first.
+    for (int k = 1; k <= 16; ++k)
+        setPlain (p, "mod2_slfo_vl" + juce::String (k), 0.05f * (float) k);
+    mouse.click (strip.rightArrow);
+    ASSERT_TRUE (pumpUntil ([&] { return std::abs (plainValue (p, "mod2_slfo_vl2") - 0.05f) < 1.0e-6f; }, 10000));
+    EXPECT_NEAR (plainValue (p, "mod2_slfo_vl1"), 0.40f, 1.0e-6);
+    EXPECT_NEAR (plainValue (p, "mod2_slfo_vl9"), 0.45f, 1.0e-6);
 }

@@ -156,3 +156,9 @@ void NoxMod2_PallikPanel::showSaveFailed()
     if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
         editor->showMessage (Noxdrav2AudioProcessorEditor::presetSaveFailedMessage);
 }
+
+void NoxMod2_PallikPanel::showPresetRefused()
+{
+    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+        editor->showMessage (presetRefusedMessage);
+}

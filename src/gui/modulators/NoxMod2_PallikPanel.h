@@ -31,6 +31,9 @@ public:
     void presetFolderChanged (juce::String folderPath) override;
     void showFolderNotFound() override;
     void showSaveFailed() override;
+    void showPresetRefused() override;
+
+    static constexpr const char* presetRefusedMessage = "Not a step LFO preset: nothing was changed.";
 
     // The fade of the loop window, applied from the strip's Start and Size.
     void applyLoopWindow();

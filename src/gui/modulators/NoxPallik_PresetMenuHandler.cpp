@@ -35,6 +35,7 @@ NoxPallik_PresetMenuHandler::~NoxPallik_PresetMenuHandler() = default;
 void NoxPallik_PresetMenuHandler::presetFolderChanged (juce::String) {}
 void NoxPallik_PresetMenuHandler::showFolderNotFound() {}
 void NoxPallik_PresetMenuHandler::showSaveFailed() {}
+void NoxPallik_PresetMenuHandler::showPresetRefused() {}
 
 juce::Component* NoxPallik_PresetMenuHandler::asComponent()
 {
@@ -209,7 +210,10 @@ bool NoxPallik_PresetMenuHandler::applyPresetXml (const juce::XmlElement& xml)
 bool NoxPallik_PresetMenuHandler::pasteFromText (const juce::String& text)
 {
     const auto xml = Rules::parseBounded (text);
-    return xml != nullptr && applyPresetXml (*xml);
+    if (xml != nullptr && applyPresetXml (*xml))
+        return true;
+    showPresetRefused();
+    return false;
 }
 
 void NoxPallik_PresetMenuHandler::loadPresetByIndex (int index)
@@ -220,8 +224,9 @@ void NoxPallik_PresetMenuHandler::loadPresetByIndex (int index)
     if (! file.existsAsFile())
         return;
     currentPresetPath = file.getFullPathName();
-    if (const auto xml = Rules::parseFileBounded (file))
-        applyPresetXml (*xml);
+    const auto xml = Rules::parseFileBounded (file);
+    if (xml == nullptr || ! applyPresetXml (*xml))
+        showPresetRefused();
 }
 
 //==============================================================================

@@ -24,6 +24,8 @@ public:
     virtual void showFolderNotFound();
     // A preset file could not be written; the old file is kept.
     virtual void showSaveFailed();
+    // A file or clipboard text was no step-LFO preset; nothing was changed.
+    virtual void showPresetRefused();
 
     // Opens the preset menu at the mouse, asynchronously.
     void showPresetMenu();
