@@ -1,4 +1,5 @@
 #include "ModTestSupport.h"
+#include "support/FakePlayHead.h"
 
 #include "gui/modulators/NoxMod2_PallikPanel.h"
 #include "gui/modulators/noxModulator_PopupWaveSelector.h"
@@ -575,4 +576,75 @@ TEST (PallikInput, StripButtonsRunTheProcessorsEditsAroundLocks)
     ASSERT_TRUE (pumpUntil ([&] { return std::abs (plainValue (p, "mod2_slfo_vl2") - 0.05f) < 1.0e-6f; }, 10000));
     EXPECT_NEAR (plainValue (p, "mod2_slfo_vl1"), 0.40f, 1.0e-6);
     EXPECT_NEAR (plainValue (p, "mod2_slfo_vl9"), 0.45f, 1.0e-6);
+}
+
+//==============================================================================
+TEST (PallikScreens, ChosenOnTheModPageWithIconsAFadedWindowAndThePlayingStep)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    FakePlayHead playHead;
+    p.setPlayHead (&playHead);
+    for (int k = 1; k <= 16; ++k)
+    {
+        const auto s = juce::String (k);
+        for (const char* unit : { "mod1", "mod2" })
+        {
+            setPlain (p, juce::String (unit) + "_slfo_vl" + s, 0.2f + 0.05f * (float) k);
+            setPlain (p, juce::String (unit) + "_slfo_w" + s, (float) ((k - 1) % 13));
+        }
+        setPlain (p, "mod1_slfo_on" + s, k % 5 == 0 ? 0.0f : 1.0f);
+        setPlain (p, "mod1_slfo_lk" + s, k % 4 == 1 ? 1.0f : 0.0f);
+        setPlain (p, "mod1_slfo_m1_r" + s, (float) (k % 7));
+    }
+    setPlain (p, "mod1_slfo_start", 12.0f);
+    setPlain (p, "mod1_slfo_size", 7.0f);
+    setPlain (p, "mod2_slfo_stepratemode", 1.0f);
+
+    ModPageWindow w (p);
+    // A user picks the step LFO on the unit's engine tabs.
+    for (int u : { 0, 1 })
+    {
+        auto* tab = w.unit (u).tabs.getTabbedButtonBar().getTabButton (2);
+        ASSERT_NE (tab, nullptr);
+        EXPECT_EQ (tab->getButtonText(), "S-LFO");
+        w.mouse().click (*tab);
+    }
+    auto& page = w.unit (0).pallikPanel;
+    ASSERT_TRUE (pumpUntil ([&] { return page.isShowing() && w.unit (1).pallikPanel.isShowing(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_activeeng") == 2.0f && plainValue (p, "mod2_activeeng") == 2.0f; },
+                            10000));
+
+    // The loop window 13..16, 1..4 is opaque, the rest faded.
+    ASSERT_TRUE (pumpUntil ([&] { return page.stepRow.valueSliders[6].getAlpha() < 0.5f; }, 10000));
+    EXPECT_EQ (page.stepRow.valueSliders[12].getAlpha(), 1.0f);
+    EXPECT_TRUE (w.unit (1).pallikPanel.rateRow.rateKnobs[0].isVisible());
+
+    // Playing moves the highlight off step 1.
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    ASSERT_TRUE (pumpUntil (
+        [&] {
+            midi.clear();
+            p.processBlock (buffer, midi);
+            playHead.advance (512, 48000.0);
+            return page.stepRow.playStep >= 2;
+        },
+        10000));
+    pumpMessages (100);
+    const auto& cell = page.stepRow.valueSliders[(size_t) page.stepRow.playStep].getBounds();
+    EXPECT_EQ (page.stepRow.playStepHighlight.getBounds(), cell);
+
+    EXPECT_TRUE (savePng (w.editor->createComponentSnapshot (w.editor->getLocalBounds()), "mod-slfo-editor-960x605.png"));
+    EXPECT_TRUE (savePng (w.unit (0).createComponentSnapshot (w.unit (0).getLocalBounds()), "mod-slfo-unit-1.png"));
+    EXPECT_TRUE (savePng (w.unit (1).createComponentSnapshot (w.unit (1).getLocalBounds()), "mod-slfo-unit-2-rate-knobs.png"));
+
+    // The page alone at its example size.
+    NoxMod2_PallikPanel alone (2);
+    alone.attachToParameters (*p.getValueTreeState(), 0);
+    alone.setBounds (0, 0, 1000, 600);
+    pumpUntil ([&] { return alone.stepRow.valueSliders[6].getAlpha() < 0.5f; }, 10000);
+    pumpMessages (50);
+    EXPECT_TRUE (savePng (alone.createComponentSnapshot (alone.getLocalBounds()), "mod-slfo-page-1000x600.png"));
 }
