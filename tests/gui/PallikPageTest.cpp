@@ -640,6 +640,20 @@ TEST (PallikScreens, ChosenOnTheModPageWithIconsAFadedWindowAndThePlayingStep)
     EXPECT_TRUE (savePng (w.unit (0).createComponentSnapshot (w.unit (0).getLocalBounds()), "mod-slfo-unit-1.png"));
     EXPECT_TRUE (savePng (w.unit (1).createComponentSnapshot (w.unit (1).getLocalBounds()), "mod-slfo-unit-2-rate-knobs.png"));
 
+    // The other pair of units, chosen the same way.
+    auto* tab34 = w.page().tabs.getTabbedButtonBar().getTabButton (1);
+    ASSERT_NE (tab34, nullptr);
+    w.mouse().click (*tab34);
+    for (int u : { 2, 3 })
+    {
+        ASSERT_TRUE (pumpUntil ([&] { return w.unit (u).isShowing(); }, 10000));
+        w.mouse().click (*w.unit (u).tabs.getTabbedButtonBar().getTabButton (2));
+    }
+    ASSERT_TRUE (pumpUntil ([&] { return w.unit (2).pallikPanel.isShowing() && w.unit (3).pallikPanel.isShowing(); }, 10000));
+    EXPECT_EQ (plainValue (p, "mod4_activeeng"), 2.0f);
+    pumpMessages (100);
+    EXPECT_TRUE (savePng (w.editor->createComponentSnapshot (w.editor->getLocalBounds()), "mod-slfo-editor-units-3-4.png"));
+
     // The page alone at its example size.
     NoxMod2_PallikPanel alone (2);
     alone.attachToParameters (*p.getValueTreeState(), 0);

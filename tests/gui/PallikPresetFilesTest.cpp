@@ -252,3 +252,79 @@ TEST_F (PallikPresetFiles, CorruptOrForeignFilesAndPastesChangeNothingAndSaySo)
     expectPattern ("gone");
     EXPECT_TRUE (w.editor->getMessageWindow() == nullptr || ! w.editor->getMessageWindow()->isVisible());
 }
+
+TEST_F (PallikPresetFiles, MenuPathsGoThroughTheChooserAndTheFolderOpener)
+{
+    struct Asked
+    {
+        juce::String title, filter;
+        juce::File start;
+        int flags = 0;
+        std::function<void (const juce::File&)> answer;
+    } asked;
+    page->chooseFile = [&] (const juce::String& title, const juce::File& start, const juce::String& filter, int flags,
+                            std::function<void (const juce::File&)> answer) {
+        asked = { title, filter, start, flags, std::move (answer) };
+    };
+    juce::StringArray opened;
+    page->openFolderInBrowser = [&] (const juce::File& f) { opened.add (f.getFullPathName()); };
+
+    // The menu as data.
+    write ("b.noxpallik3", "<pallik3/>");
+    write ("a.noxpallik3", "<pallik3/>");
+    write ("other.noxmpe", "<mpe1/>");
+    juce::PopupMenu menu;
+    page->buildPresetMenu (menu);
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        texts.add (it.getItem().isSeparator ? "---" : juce::String (it.getItem().itemID) + " " + it.getItem().text);
+    EXPECT_EQ (texts.joinIntoString ("|"), "1000 Save|1001 Save as...|1002 Copy to Clipboard|1003 Paste From Clipboard|---|"
+                                           "1006 a|1007 b|---|1004 Open Preset Folder|1005 Set Preset Folder");
+
+    // "Save" without a current file asks where, starting in the preset folder.
+    setPattern (*page);
+    page->handleMenuResult (NoxPallik_PresetMenuHandler::idSave);
+    ASSERT_TRUE (asked.answer != nullptr);
+    EXPECT_EQ (asked.title, "save preset as...");
+    EXPECT_EQ (asked.filter, "*.noxpallik3");
+    EXPECT_EQ (asked.start, root);
+    EXPECT_NE (asked.flags & juce::FileBrowserComponent::saveMode, 0);
+    EXPECT_NE (asked.flags & juce::FileBrowserComponent::warnAboutOverwriting, 0);
+    const auto sub = root.getChildFile ("sub");
+    asked.answer (sub.getChildFile ("deep"));
+    EXPECT_TRUE (sub.getChildFile ("deep.noxpallik3").existsAsFile());
+    // The next "Save as..." starts where the last one saved; a cancelled one writes nothing.
+    asked = {};
+    page->handleMenuResult (NoxPallik_PresetMenuHandler::idSaveAs);
+    ASSERT_TRUE (asked.answer != nullptr);
+    EXPECT_EQ (asked.start, sub);
+    asked.answer (juce::File());
+    EXPECT_EQ (sub.findChildFiles (juce::File::findFiles, false).size(), 1);
+
+    // "Set Preset Folder" takes only a folder.
+    asked = {};
+    page->handleMenuResult (NoxPallik_PresetMenuHandler::idSetFolder);
+    ASSERT_TRUE (asked.answer != nullptr);
+    EXPECT_NE (asked.flags & juce::FileBrowserComponent::canSelectDirectories, 0);
+    asked.answer (sub.getChildFile ("deep.noxpallik3"));
+    EXPECT_EQ (page->presetFolder, root.getFullPathName());
+    asked.answer (sub);
+    EXPECT_EQ (page->presetFolder, sub.getFullPathName());
+
+    // "Open Preset Folder" opens directories only.
+    page->handleMenuResult (NoxPallik_PresetMenuHandler::idOpenFolder);
+    page->presetFolder = sub.getChildFile ("deep.noxpallik3").getFullPathName();
+    page->handleMenuResult (NoxPallik_PresetMenuHandler::idOpenFolder);
+    page->presetFolder = "relative/folder";
+    page->handleMenuResult (NoxPallik_PresetMenuHandler::idOpenFolder);
+    EXPECT_EQ (opened, juce::StringArray (sub.getFullPathName()));
+
+    // With neither a last folder nor a preset folder "Save as..." asks nothing.
+    NoxMod2_PallikPanel fresh (0);
+    bool askedFresh = false;
+    fresh.chooseFile = [&] (const juce::String&, const juce::File&, const juce::String&, int,
+                            std::function<void (const juce::File&)>) { askedFresh = true; };
+    fresh.presetFolder = {};
+    fresh.handleMenuResult (NoxPallik_PresetMenuHandler::idSaveAs);
+    EXPECT_FALSE (askedFresh);
+}

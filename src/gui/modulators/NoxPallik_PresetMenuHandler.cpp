@@ -28,6 +28,11 @@ NoxPallik_PresetMenuHandler::NoxPallik_PresetMenuHandler()
     readClipboard = [] { return juce::SystemClipboard::getTextFromClipboard(); };
     openFolderInBrowser = Rules::openDirectory;
     askOverwrite = Rules::askOverwrite;
+    chooseFile = [this] (const juce::String& title, const juce::File& start, const juce::String& filter, int flags,
+                         std::function<void (const juce::File&)> chosen) {
+        fileChooser = std::make_unique<juce::FileChooser> (title, start, filter);
+        fileChooser->launchAsync (flags, [chosen] (const juce::FileChooser& chooser) { chosen (chooser.getResult()); });
+    };
 }
 
 NoxPallik_PresetMenuHandler::~NoxPallik_PresetMenuHandler() = default;
@@ -114,13 +119,13 @@ void NoxPallik_PresetMenuHandler::handleMenuResult (int id)
         {
             const auto start = juce::File::isAbsolutePath (presetFolder) ? juce::File (presetFolder).getParentDirectory()
                                                                         : juce::File();
-            fileChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", start);
             juce::WeakReference<NoxPallik_PresetMenuHandler> self (this);
-            fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                      [self] (const juce::FileChooser& chooser) {
-                                          if (auto* h = self.get())
-                                              h->onFolderChosen (chooser.getResult());
-                                      });
+            chooseFile ("Select Preset Folder", start, {},
+                        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                        [self] (const juce::File& chosen) {
+                            if (auto* h = self.get())
+                                h->onFolderChosen (chosen);
+                        });
             return;
         }
         default: break;
@@ -261,14 +266,14 @@ void NoxPallik_PresetMenuHandler::savePreset (int id)
         return;
     }
     const auto start = juce::File::isAbsolutePath (startPath) ? juce::File (startPath) : juce::File();
-    fileChooser = std::make_unique<juce::FileChooser> ("save preset as...", start, "*" + fileExtension);
     juce::WeakReference<NoxPallik_PresetMenuHandler> self (this);
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [self] (const juce::FileChooser& chooser) {
-                                  if (auto* h = self.get())
-                                      h->onSaveFileChosen (chooser.getResult());
-                              });
+    chooseFile ("save preset as...", start, "*" + fileExtension,
+                juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                    | juce::FileBrowserComponent::warnAboutOverwriting,
+                [self] (const juce::File& chosen) {
+                    if (auto* h = self.get())
+                        h->onSaveFileChosen (chosen);
+                });
 }
 
 void NoxPallik_PresetMenuHandler::onSaveFileChosen (const juce::File& chosen)

@@ -53,6 +53,11 @@ public:
     std::function<juce::String()> readClipboard;
     std::function<void (const juce::File&)> openFolderInBrowser;
     std::function<void (juce::Component*, std::function<void (bool)>)> askOverwrite;
+    // Shows a file chooser (title, start, filter, flags) and hands over the
+    // chosen file, or an empty one when cancelled.
+    std::function<void (const juce::String&, const juce::File&, const juce::String&, int,
+                        std::function<void (const juce::File&)>)>
+        chooseFile;
 
     juce::SharedResourcePointer<NoxMod2_CLAF_FlatMenu> menuLookHolder;
     juce::String presetFolder { "/Library/Audio/Presets/Noxwerk/NOX-Pallik3" };

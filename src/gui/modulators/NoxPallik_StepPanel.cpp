@@ -168,17 +168,7 @@ void NoxPallik_StepPanel::mouseDown (const juce::MouseEvent& e)
         openWavePopup (e);
         return;
     }
-    auto* b = findStepAt (e.getPosition());
-    activeStep = b;
-    if (b == nullptr || stepLocked[(size_t) b->stepIndex])
-        return;
-    if (paintWave != noWave)
-    {
-        b->setTextValueSuffix (juce::String (paintWave));
-        b->repaint();
-        waveSliders[(size_t) b->stepIndex].setValue (paintWave, juce::sendNotificationAsync);
-    }
-    b->mouseDown (e);
+    pressStep (findStepAt (e.getPosition()), e);
 }
 
 void NoxPallik_StepPanel::mouseDrag (const juce::MouseEvent& e)
@@ -190,7 +180,12 @@ void NoxPallik_StepPanel::mouseDrag (const juce::MouseEvent& e)
     auto p = e.getPosition();
     p.x = juce::jlimit (first.getX(), juce::jmax (first.getX(), last.getRight()), p.x);
     p.y = juce::jlimit (first.getY(), juce::jmax (first.getY(), last.getBottom() - 2), p.y);
-    auto* b = findStepAt (p);
+    // The bar gets the event itself, not the clamped point.
+    pressStep (findStepAt (p), e);
+}
+
+void NoxPallik_StepPanel::pressStep (IndexSlider* b, const juce::MouseEvent& e)
+{
     activeStep = b;
     if (b == nullptr || stepLocked[(size_t) b->stepIndex])
         return;

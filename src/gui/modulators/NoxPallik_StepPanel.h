@@ -54,6 +54,9 @@ public:
     // The first bar whose bounds hold the point, or nullptr.
     IndexSlider* findStepAt (juce::Point<int> p);
     void openWavePopup (const juce::MouseEvent& e);
+    // Makes the bar the stroke's current one and, unless its step is locked,
+    // paints the selected wave into it and hands it the press.
+    void pressStep (IndexSlider* bar, const juce::MouseEvent& e);
     // Sets a step's icon text from its wave holder's value.
     void syncSuffix (int step);
 

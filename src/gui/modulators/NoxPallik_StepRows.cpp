@@ -80,6 +80,21 @@ void NoxPallik_ToggleRow::setLoopWindow (int start, int size)
         toggles[(size_t) ((start + j) % numSteps)].setAlpha (1.0f);
 }
 
+void NoxPallik_ToggleRow::mouseDown (const juce::MouseEvent& e)
+{
+    auto* b = findButtonAt (e.getPosition());
+    lastButton = b;
+    if (b == nullptr)
+        return;
+    b->setToggleState (! b->getToggleState(), juce::sendNotification);
+    paintState = b->getToggleState();
+}
+
+void NoxPallik_ToggleRow::mouseUp (const juce::MouseEvent&)
+{
+    lastButton = nullptr;
+}
+
 //==============================================================================
 NoxPallik_LockButtonPanel::NoxPallik_LockButtonPanel()
 {
@@ -135,27 +150,12 @@ void NoxPallik_LockButtonPanel::applyUnitColour()
     }
 }
 
-void NoxPallik_LockButtonPanel::mouseDown (const juce::MouseEvent& e)
-{
-    auto* b = findButtonAt (e.getPosition());
-    lastButton = b;
-    if (b == nullptr)
-        return;
-    b->setToggleState (! b->getToggleState(), juce::sendNotification);
-    paintState = b->getToggleState();
-}
-
 void NoxPallik_LockButtonPanel::mouseDrag (const juce::MouseEvent& e)
 {
     auto* b = findButtonAt (e.getPosition());
     if (b != nullptr && b != lastButton)
         b->setToggleState (paintState, juce::sendNotification);
     lastButton = b;
-}
-
-void NoxPallik_LockButtonPanel::mouseUp (const juce::MouseEvent&)
-{
-    lastButton = nullptr;
 }
 
 void NoxPallik_LockButtonPanel::timerCallback()
@@ -212,16 +212,6 @@ void NoxPallik_StepOnOffPanel::applyUnitColour()
     }
 }
 
-void NoxPallik_StepOnOffPanel::mouseDown (const juce::MouseEvent& e)
-{
-    auto* b = findButtonAt (e.getPosition());
-    lastButton = b;
-    if (b == nullptr)
-        return;
-    b->setToggleState (! b->getToggleState(), juce::sendNotification);
-    paintState = b->getToggleState();
-}
-
 void NoxPallik_StepOnOffPanel::mouseDrag (const juce::MouseEvent& e)
 {
     const auto& first = onOffButtons.front();
@@ -234,11 +224,6 @@ void NoxPallik_StepOnOffPanel::mouseDrag (const juce::MouseEvent& e)
         b->setToggleState (paintState, juce::sendNotification);
         lastButton = b;
     }
-}
-
-void NoxPallik_StepOnOffPanel::mouseUp (const juce::MouseEvent&)
-{
-    lastButton = nullptr;
 }
 
 void NoxPallik_StepOnOffPanel::mouseEnter (const juce::MouseEvent&)

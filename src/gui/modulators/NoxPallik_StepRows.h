@@ -43,6 +43,9 @@ public:
     juce::TextButton* findButtonAt (juce::Point<int> p);
     void resized() override;
     void setLoopWindow (int start, int size);
+    // A press toggles the step under it and sets the state a stroke paints.
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     std::array<juce::TextButton, numSteps> toggles;
     bool paintState = false;
@@ -68,9 +71,7 @@ public:
     void copyLocks (std::array<bool, numSteps>& target) const;
     void applyUnitColour() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void timerCallback() override;
 
     void buildRowTree();
@@ -92,9 +93,7 @@ public:
     ~NoxPallik_StepOnOffPanel() override;
 
     void applyUnitColour() override;
-    void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
 
