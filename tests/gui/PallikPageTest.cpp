@@ -223,6 +223,16 @@ TEST (PallikRows, RowTreesRoundTripAndWaveTextIsClamped)
     // The step row learns the locks 100 ms after the change.
     ASSERT_TRUE (pumpUntil ([&] { return page.stepRow.stepLocked[2]; }, 10000));
     EXPECT_FALSE (page.stepRow.stepLocked[0]);
+
+    // Host changes reach the rows: a lock, a step's wave, the selected wave.
+    setPlain (p, "mod2_slfo_lk8", 1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return page.stepRow.stepLocked[7]; }, 10000));
+    setPlain (p, "mod2_slfo_w5", 9.0f);
+    EXPECT_EQ (page.stepRow.valueSliders[4].getTextValueSuffix(), "9");
+    setPlain (p, "mod2_slfo_wave", 4.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return page.waveSelector.buttons[4]->getToggleState(); }, 10000));
+    EXPECT_EQ (page.stepRow.paintWave, 4);
+    EXPECT_FALSE (page.waveSelector.buttons[13]->getToggleState());
 }
 
 TEST (PallikRows, RateModeSwapsControlsAndMenuIdsAreValuesPlusOne)
