@@ -672,3 +672,42 @@ TEST (PallikScreens, ChosenOnTheModPageWithIconsAFadedWindowAndThePlayingStep)
     pumpMessages (50);
     EXPECT_TRUE (savePng (alone.createComponentSnapshot (alone.getLocalBounds()), "mod-slfo-page-1000x600.png"));
 }
+
+TEST (PallikScreens, WideModeGivesThePageTheWiderUnitPanels)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    useDefaultWindowSettings (p);
+    p.resizeWidthMode = true;
+    setPlain (p, "mod1_activeeng", 2.0f);
+    setPlain (p, "mod2_activeeng", 2.0f);
+    for (int k = 1; k <= 16; ++k)
+    {
+        setPlain (p, "mod1_slfo_vl" + juce::String (k), (float) k / 16.0f);
+        setPlain (p, "mod1_slfo_w" + juce::String (k), (float) ((k + 3) % 13));
+    }
+    setPlain (p, "mod1_slfo_start", 4.0f);
+    setPlain (p, "mod1_slfo_size", 9.0f);
+    auto editor = openEditor (p);
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    pumpMessages (100);
+    auto* modTab = findTab (*editor, "MOD");
+    ASSERT_NE (modTab, nullptr);
+    PeerMouse { *editor }.click (*modTab);
+    auto& unit = *editor->getMainPanel()->modPage.tabPages[0]->unitPanels[0];
+    auto& page = unit.pallikPanel;
+    ASSERT_TRUE (pumpUntil ([&] { return page.isShowing() && page.stepRow.valueSliders[0].getAlpha() < 0.5f; }, 10000));
+    EXPECT_EQ (editor->getWidth(), 1440);
+
+    // The rows still share the step row's columns at the wider size.
+    for (size_t j = 0; j < 16; ++j)
+    {
+        EXPECT_EQ (page.lockRow.lockButtons[j].getX(), page.stepRow.valueSliders[j].getX()) << j;
+        EXPECT_EQ (page.onOffRow.onOffButtons[j].getWidth(), page.stepRow.valueSliders[j].getWidth()) << j;
+    }
+    pumpMessages (100);
+    EXPECT_TRUE (savePng (editor->createComponentSnapshot (editor->getLocalBounds()), "mod-slfo-editor-1440x605-wide.png"));
+    editor->removeFromDesktop();
+}
