@@ -5,6 +5,7 @@
 // painted levels plays.
 #include "ModTestSupport.h"
 #include "processor/ParameterTable.h"
+#include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
@@ -13,40 +14,8 @@
 
 namespace
 {
+using nox::test::HostNoteOn;
 using nox::test::NoxhostSession;
-
-std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::File& hostStateFile)
-{
-    juce::MemoryBlock hostState;
-    if (! hostStateFile.loadFileAsData (hostState))
-        return nullptr;
-    const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    const auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
-    juce::MemoryBlock blob;
-    if (component == nullptr || ! blob.fromBase64Encoding (component->getAllSubText()))
-        return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-}
-
-struct Note
-{
-    juce::int64 sample;
-    int note, velocity;
-};
-
-std::vector<Note> noteOns (const juce::File& txt)
-{
-    std::vector<Note> notes;
-    for (const auto& line : juce::StringArray::fromLines (txt.loadFileAsString()))
-    {
-        const auto fields = juce::StringArray::fromTokens (line, "\t", "");
-        if (line.startsWith ("#") || fields.size() != 5)
-            continue;
-        if ((fields[1].getHexValue32() & 0xf0) == 0x90 && fields[3].getIntValue() > 0)
-            notes.push_back ({ fields[0].getLargeIntValue(), fields[2].getIntValue(), fields[3].getIntValue() });
-    }
-    return notes;
-}
 
 // Where the controls are in an editor of this build at the host's editor size.
 struct Targets
@@ -143,7 +112,7 @@ TEST (HostedPallikPage, PaintedStepLevelsOnUnitTwoReachTheVelocitiesTheHostPlays
 
     // The saved state holds what the pointer did: the engine chosen by the
     // tab, the constant wave and levels rising from step 1 to step 16.
-    const auto state = pluginStateIn (out.state);
+    const auto state = nox::test::pluginStateInHostStateFile (out.state);
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getDoubleAttribute ("mod2_activeeng", -1.0), 2.0);
     std::array<double, 16> level {};
@@ -161,29 +130,24 @@ TEST (HostedPallikPage, PaintedStepLevelsOnUnitTwoReachTheVelocitiesTheHostPlays
     // The offline host plays those levels from the start.
     const auto reference = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pallik-reference.txt");
     {
-        juce::ChildProcess play;
-        juce::StringArray args { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", "24", "--out-txt", reference.getFullPathName() };
-        args.addArray (routing);
+        juce::StringArray args (routing);
         args.addArray ({ "--set", juce::String (unit2) + "=2" });
         for (int k = 0; k < 16; ++k)
         {
             args.addArray ({ "--set", juce::String (unit2 + 37 + k) + "=12" });
             args.addArray ({ "--set", juce::String (unit2 + 53 + k) + "=" + juce::String (level[(size_t) k], 9) });
         }
-        ASSERT_TRUE (play.start (args, juce::ChildProcess::wantStdErr));
-        play.readAllProcessOutput();
-        ASSERT_TRUE (play.waitForProcessToFinish (120000));
-        ASSERT_EQ (play.getExitCode(), 0u);
+        ASSERT_TRUE (nox::test::playOffline (reference, 24, args));
     }
-    const auto inWindow = [&] (const std::vector<Note>& all) {
-        std::vector<Note> kept;
+    const auto inWindow = [&] (const std::vector<HostNoteOn>& all) {
+        std::vector<HostNoteOn> kept;
         for (const auto& n : all)
             if (n.sample > editedAt + bar && n.sample < editedAt + 5 * bar)
                 kept.push_back (n);
         return kept;
     };
-    const auto played = inWindow (noteOns (out.txt));
-    const auto want = inWindow (noteOns (reference));
+    const auto played = inWindow (nox::test::hostNoteOns (out.txt));
+    const auto want = inWindow (nox::test::hostNoteOns (reference));
     ASSERT_FALSE (want.empty());
     ASSERT_EQ (played.size(), want.size());
     std::set<int> velocities;
