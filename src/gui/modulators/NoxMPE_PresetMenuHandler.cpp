@@ -2,30 +2,9 @@
 
 #include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
+#include "gui/modulators/NoxMod_PresetFileRules.h"
 
-namespace
-{
-void sortByPathIgnoringCase (juce::Array<juce::File>& files)
-{
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
-    });
-}
-
-// Opens a folder in the desktop's file browser: only a directory, and with the
-// path as a single argument, never through a shell.
-void openDirectory (const juce::File& folder)
-{
-    if (! folder.isDirectory())
-        return;
-#if JUCE_LINUX || JUCE_BSD
-    juce::ChildProcess process;
-    process.start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
-#else
-    folder.startAsProcess();
-#endif
-}
-} // namespace
+namespace Rules = NoxMod_PresetFileRules;
 
 NoxMPE_PresetMenuHandler::NoxMPE_PresetMenuHandler (NoxMPE_EnvPointsControlField& field) : pointField (field)
 {
@@ -33,17 +12,8 @@ NoxMPE_PresetMenuHandler::NoxMPE_PresetMenuHandler (NoxMPE_EnvPointsControlField
 
     copyToClipboard = [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); };
     readClipboard = [] { return juce::SystemClipboard::getTextFromClipboard(); };
-    openFolderInBrowser = openDirectory;
-    askOverwrite = [] (juce::Component* component, std::function<void (bool)> answer) {
-        auto options = juce::MessageBoxOptions()
-                           .withIconType (juce::MessageBoxIconType::QuestionIcon)
-                           .withTitle ({})
-                           .withMessage ("Overwrite existing file?")
-                           .withButton (TRANS ("OK"))
-                           .withButton (TRANS ("Cancel"))
-                           .withAssociatedComponent (component);
-        juce::AlertWindow::showAsync (options, [answer] (int result) { answer (result == 1); });
-    };
+    openFolderInBrowser = Rules::openDirectory;
+    askOverwrite = Rules::askOverwrite;
 }
 
 NoxMPE_PresetMenuHandler::~NoxMPE_PresetMenuHandler() = default;
@@ -98,52 +68,7 @@ void NoxMPE_PresetMenuHandler::buildPresetMenu (juce::PopupMenu& menu)
 
 void NoxMPE_PresetMenuHandler::addPresetList (juce::PopupMenu& menu, const juce::String& folderPath)
 {
-    presetPaths.clear();
-    int nextId = idFirstPreset;
-
-    const juce::File folder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File();
-    if (folder == juce::File() || ! folder.isDirectory())
-        return;
-
-    const auto wildcard = "*" + fileExtension;
-    int budget = maxListedEntries;
-
-    // Sub-folders at any depth, each its own sub-menu; the walk follows links
-    // without cycles and stops after a bounded number of entries.
-    juce::Array<juce::File> subFolders;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*",
-                                                             juce::File::findDirectories | juce::File::ignoreHiddenFiles,
-                                                             juce::File::FollowSymlinks::noCycles))
-    {
-        if (--budget < 0)
-            break;
-        subFolders.add (entry.getFile());
-    }
-    sortByPathIgnoringCase (subFolders);
-
-    auto addFiles = [&] (juce::PopupMenu& target, const juce::File& dir, int flags) {
-        juce::Array<juce::File> files;
-        for (const auto& entry : juce::RangedDirectoryIterator (dir, false, wildcard, flags))
-        {
-            if (--budget < 0)
-                break;
-            files.add (entry.getFile());
-        }
-        sortByPathIgnoringCase (files);
-        for (const auto& f : files)
-        {
-            target.addItem (nextId++, f.getFileNameWithoutExtension());
-            presetPaths.add (f.getFullPathName());
-        }
-    };
-
-    for (const auto& sub : subFolders)
-    {
-        juce::PopupMenu subMenu;
-        addFiles (subMenu, sub, juce::File::findFiles);
-        menu.addSubMenu (sub.getFileName(), subMenu, true);
-    }
-    addFiles (menu, folder, juce::File::findFiles | juce::File::ignoreHiddenFiles);
+    Rules::addPresetList (menu, folderPath, fileExtension, idFirstPreset, presetPaths);
 }
 
 void NoxMPE_PresetMenuHandler::handleMenuResult (int id, juce::Component* component)
@@ -221,9 +146,7 @@ juce::File NoxMPE_PresetMenuHandler::getPresetFileByIndex (int index) const
 
 std::unique_ptr<juce::XmlElement> NoxMPE_PresetMenuHandler::parseBounded (const juce::String& text)
 {
-    if ((juce::int64) text.getNumBytesAsUTF8() > maxPresetBytes)
-        return {};
-    return juce::parseXML (text);
+    return Rules::parseBounded (text);
 }
 
 bool NoxMPE_PresetMenuHandler::isEnvelopeXml (const juce::XmlElement& xml)
@@ -258,7 +181,7 @@ void NoxMPE_PresetMenuHandler::loadPresetByIndex (int index)
 
     // The path still becomes the current one, so the arrows step past a file
     // that cannot be loaded instead of stopping at it.
-    const auto xml = file.getSize() <= maxPresetBytes ? parseBounded (file.loadFileAsString()) : nullptr;
+    const auto xml = Rules::parseFileBounded (file);
     if (xml == nullptr || ! loadFromXml (*xml))
     {
         showLoadFailed();
@@ -296,11 +219,7 @@ bool NoxMPE_PresetMenuHandler::writePresetFile (const juce::File& file, const ju
         xml->setAttribute ("syncstate", getSyncOn != nullptr && getSyncOn() ? "1" : "0");
 
         // The old file is replaced only by a complete new one.
-        if (file.getParentDirectory().createDirectory())
-        {
-            juce::TemporaryFile temp (file);
-            written = xml->writeTo (temp.getFile()) && temp.overwriteTargetFileWithTemporary();
-        }
+        written = Rules::writeXmlReplacing (*xml, file);
     }
     if (! written)
         showSaveFailed();
@@ -342,9 +261,7 @@ void NoxMPE_PresetMenuHandler::onSaveFileChosen (const juce::File& chosen)
     if (chosen == juce::File() || chosen.getFullPathName().isEmpty())
         return;
 
-    auto file = chosen;
-    if (! file.getFileExtension().equalsIgnoreCase (fileExtension))
-        file = juce::File (file.getFullPathName() + fileExtension);
+    const auto file = Rules::withExtension (chosen, fileExtension);
 
     // A file that could not be written becomes neither the current preset nor
     // its name.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/modulators/NoxMod_PresetFileRules.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -15,10 +17,8 @@ class NoxMPE_PresetMenuHandler
 public:
     static constexpr int idSave = 1000, idSaveAs = 1001, idCopy = 1002, idPaste = 1003, idOpenFolder = 1004,
                          idSetFolder = 1005, idFirstPreset = 1006;
-    // Text from files and the clipboard above this size is not parsed.
-    static constexpr juce::int64 maxPresetBytes = 1 << 20;
-    // The folder walk stops after this many entries, however deep the tree.
-    static constexpr int maxListedEntries = 4096;
+    static constexpr juce::int64 maxPresetBytes = NoxMod_PresetFileRules::maxPresetBytes;
+    static constexpr int maxListedEntries = NoxMod_PresetFileRules::maxListedEntries;
 
     explicit NoxMPE_PresetMenuHandler (NoxMPE_EnvPointsControlField& field);
     virtual ~NoxMPE_PresetMenuHandler();

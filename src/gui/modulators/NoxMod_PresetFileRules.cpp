@@ -1,0 +1,116 @@
+#include "gui/modulators/NoxMod_PresetFileRules.h"
+
+namespace NoxMod_PresetFileRules
+{
+namespace
+{
+void sortByPathIgnoringCase (juce::Array<juce::File>& files)
+{
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
+    });
+}
+} // namespace
+
+void addPresetList (juce::PopupMenu& menu, const juce::String& folderPath, const juce::String& extension, int firstId,
+                    juce::StringArray& paths)
+{
+    paths.clear();
+    int nextId = firstId;
+
+    const juce::File folder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File();
+    if (folder == juce::File() || ! folder.isDirectory())
+        return;
+
+    const auto wildcard = "*" + extension;
+    int budget = maxListedEntries;
+
+    juce::Array<juce::File> subFolders;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*",
+                                                             juce::File::findDirectories | juce::File::ignoreHiddenFiles,
+                                                             juce::File::FollowSymlinks::noCycles))
+    {
+        if (--budget < 0)
+            break;
+        subFolders.add (entry.getFile());
+    }
+    sortByPathIgnoringCase (subFolders);
+
+    auto addFiles = [&] (juce::PopupMenu& target, const juce::File& dir, int flags) {
+        juce::Array<juce::File> files;
+        for (const auto& entry : juce::RangedDirectoryIterator (dir, false, wildcard, flags))
+        {
+            if (--budget < 0)
+                break;
+            files.add (entry.getFile());
+        }
+        sortByPathIgnoringCase (files);
+        for (const auto& f : files)
+        {
+            target.addItem (nextId++, f.getFileNameWithoutExtension());
+            paths.add (f.getFullPathName());
+        }
+    };
+
+    for (const auto& sub : subFolders)
+    {
+        juce::PopupMenu subMenu;
+        addFiles (subMenu, sub, juce::File::findFiles);
+        menu.addSubMenu (sub.getFileName(), subMenu, true);
+    }
+    addFiles (menu, folder, juce::File::findFiles | juce::File::ignoreHiddenFiles);
+}
+
+bool writeXmlReplacing (const juce::XmlElement& xml, const juce::File& file)
+{
+    if (file == juce::File() || ! file.getParentDirectory().createDirectory())
+        return false;
+    juce::TemporaryFile temp (file);
+    return xml.writeTo (temp.getFile()) && temp.overwriteTargetFileWithTemporary();
+}
+
+std::unique_ptr<juce::XmlElement> parseBounded (const juce::String& text)
+{
+    if ((juce::int64) text.getNumBytesAsUTF8() > maxPresetBytes)
+        return {};
+    return juce::parseXML (text);
+}
+
+std::unique_ptr<juce::XmlElement> parseFileBounded (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxPresetBytes)
+        return {};
+    return parseBounded (file.loadFileAsString());
+}
+
+void openDirectory (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return;
+#if JUCE_LINUX || JUCE_BSD
+    juce::ChildProcess process;
+    process.start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
+#else
+    folder.startAsProcess();
+#endif
+}
+
+void askOverwrite (juce::Component* component, std::function<void (bool)> answer)
+{
+    auto options = juce::MessageBoxOptions()
+                       .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                       .withTitle ({})
+                       .withMessage ("Overwrite existing file?")
+                       .withButton (TRANS ("OK"))
+                       .withButton (TRANS ("Cancel"))
+                       .withAssociatedComponent (component);
+    juce::AlertWindow::showAsync (options, [answer] (int result) { answer (result == 1); });
+}
+
+juce::File withExtension (const juce::File& chosen, const juce::String& extension)
+{
+    if (chosen.getFileExtension().equalsIgnoreCase (extension))
+        return chosen;
+    return juce::File (chosen.getFullPathName() + extension);
+}
+} // namespace NoxMod_PresetFileRules
