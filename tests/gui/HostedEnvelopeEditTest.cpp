@@ -5,6 +5,7 @@
 // of that state plays.
 #include "ModTestSupport.h"
 #include "processor/ParameterTable.h"
+#include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,6 @@
 namespace
 {
 using nox::test::NoxhostSession;
-
-std::unique_ptr<juce::XmlElement> pluginStateIn (const juce::File& hostStateFile)
-{
-    juce::MemoryBlock hostState;
-    if (! hostStateFile.loadFileAsData (hostState))
-        return nullptr;
-    const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    const auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr;
-    juce::MemoryBlock blob;
-    if (component == nullptr || ! blob.fromBase64Encoding (component->getAllSubText()))
-        return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-}
 
 struct Bend
 {
@@ -53,16 +41,7 @@ std::vector<Bend> pitchBends (const juce::File& txt, juce::int64 from, juce::int
 juce::File playOffline (const juce::StringArray& settings, const juce::String& name, int bars)
 {
     const auto txt = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
-    juce::ChildProcess play;
-    juce::StringArray args { NOX_HOST_EXE, "play", NOX_VST3_BUNDLE, "--bars", juce::String (bars), "--out-txt",
-                             txt.getFullPathName() };
-    args.addArray (settings);
-    if (! play.start (args, juce::ChildProcess::wantStdErr))
-        return {};
-    play.readAllProcessOutput();
-    if (! play.waitForProcessToFinish (60000) || play.getExitCode() != 0)
-        return {};
-    return txt;
+    return nox::test::playOffline (txt, bars, settings) ? txt : juce::File();
 }
 
 // Matrix row 1 takes unit 1 at full depth to pitch bend; unit 1's envelope
@@ -168,7 +147,7 @@ TEST (HostedEnvelopeEdit, DrawnEnvelopeReachesThePlayedPitchBend)
     ASSERT_EQ (out.exitCode, 0);
 
     // The saved state: the envelope engine chosen and the drawn points.
-    const auto state = pluginStateIn (out.state);
+    const auto state = nox::test::pluginStateInHostStateFile (out.state);
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getDoubleAttribute ("mod1_activeeng", -1.0), 3.0);
     const auto* points = state->getChildByName ("mpe1");
