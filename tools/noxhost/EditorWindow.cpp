@@ -98,6 +98,25 @@ bool HostedEditorWindow::windowIsAtSize (int width, int height) const
         && window->getWidth() == width && window->getHeight() == height;
 }
 
+// The window manager frames the window after it has been mapped at its size,
+// and the toolkit learns the frame and the window's new place only from the
+// events that follow. Until it has, the toolkit still takes the window for
+// unframed at the place it asked for, and the first resize it makes would
+// move the window by the frame's size: so the window is only placed once the
+// toolkit knows the frame and puts the window where the display server has it.
+bool HostedEditorWindow::windowIsPlaced() const
+{
+    auto* peer = window->getPeer();
+    if (peer == nullptr || ! peer->getFrameSizeIfPresent())
+        return false;
+    NativeWindowGeometry geometry;
+    if (! queryNativeWindow (peer->getNativeHandle(), geometry))
+        return true;
+    const auto scale = (double) peer->getPlatformScaleFactor() * window->getDesktopScaleFactor();
+    const auto known = (window->getScreenPosition().toDouble() * scale).roundToInt();
+    return geometry.viewable && known == juce::Point<int> { geometry.screenX, geometry.screenY };
+}
+
 void HostedEditorWindow::open (int timeoutMs)
 {
     window = std::make_unique<juce::DocumentWindow> ("NOX-DRAV2 (noxhost)", juce::Colours::black, 0, false);
@@ -112,6 +131,9 @@ void HostedEditorWindow::open (int timeoutMs)
     if (! pumpUntil ([this] { return windowIsAtSize (wantedWidth, wantedHeight); }, timeoutMs))
         throw HostError ("the editor window did not show at " + std::to_string (wantedWidth) + " x "
                          + std::to_string (wantedHeight));
+
+    if (! pumpUntil ([this] { return windowIsPlaced(); }, timeoutMs))
+        throw HostError ("the window manager did not frame the editor window (is one running?)");
 
     // The window already has the editor's size, so adding it changes no size.
     window->setContentNonOwned (editor.get(), true);
@@ -128,6 +150,9 @@ void HostedEditorWindow::open (int timeoutMs)
 
     if (! pumpUntil ([this] { return showsSomething (grab()); }, timeoutMs))
         throw HostError ("the editor did not paint");
+
+    if (! pumpUntil ([this] { return windowIsPlaced(); }, timeoutMs))
+        throw HostError ("the editor window did not stay where the window manager put it");
 }
 
 juce::Rectangle<int> HostedEditorWindow::getEditorScreenBounds() const

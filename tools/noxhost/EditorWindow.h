@@ -24,7 +24,8 @@ public:
     HostedEditorWindow (juce::AudioPluginInstance& plugin, int width, int height);
     ~HostedEditorWindow();
 
-    // Shows the window and returns once it is mapped at the wanted size and
+    // Shows the window and returns once it is mapped at the wanted size, the
+    // window manager has framed it and the toolkit knows where it put it, and
     // the editor has painted. Throws HostError when that does not happen
     // within the time-out.
     void open (int timeoutMs);
@@ -50,6 +51,7 @@ public:
 private:
     juce::Rectangle<int> editorAreaInWindow() const;
     bool windowIsAtSize (int width, int height) const;
+    bool windowIsPlaced() const;
     juce::Image grab() const;
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
