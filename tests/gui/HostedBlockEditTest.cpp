@@ -63,26 +63,18 @@ TEST (HostedBlockEdit, SweepAndStepSwitchReachThePlayedNotes)
 
     NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE);
     ASSERT_TRUE (host.isReady()) << host.describeFailure();
-    const auto position = [&host] {
-        const auto reply = host.command ("position");
-        return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
-                                             : (juce::int64) -1;
-    };
 
     // Sweep from step 1 to step 4 above the bars' tops, then switch step 2 off.
     const auto above = [] (juce::Point<int> p) { return p.translated (0, -2); };
     ASSERT_TRUE (host.drag (targets.velocityTop[0], above (targets.velocityTop[3]), 12));
     ASSERT_TRUE (host.click (targets.secondOnOff.x, targets.secondOnOff.y));
     ASSERT_TRUE (host.waitIdle());
-    const auto editedAt = position();
+    const auto editedAt = host.playedSamples();
     ASSERT_GE (editedAt, 0);
 
     // Two more bars at 120 bpm and 48 kHz.
     const juce::int64 bar = 96000;
-    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; juce::Time::getMillisecondCounter() < deadline;)
-        if (position() > editedAt + 3 * bar)
-            break;
-    ASSERT_GT (position(), editedAt + 3 * bar);
+    ASSERT_TRUE (host.waitUntilPlayed (editedAt + 3 * bar)) << "the host did not play on within a minute";
     const auto state = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("edited.xml");
     ASSERT_TRUE (host.saveState (state));
     const auto out = host.quit();

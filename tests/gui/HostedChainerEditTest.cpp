@@ -90,25 +90,17 @@ TEST (HostedChainerEdit, PaintedChainReachesThePlayedNotes)
 
     NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE, blockThreeInG());
     ASSERT_TRUE (host.isReady()) << host.describeFailure();
-    const auto position = [&host] {
-        const auto reply = host.command ("position");
-        return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
-                                             : (juce::int64) -1;
-    };
 
     ASSERT_TRUE (host.drag (targets.firstStepBlock3, targets.fourthStepBlock3, 12));
     ASSERT_TRUE (host.click (targets.eighthStepRest.x, targets.eighthStepRest.y));
     ASSERT_TRUE (host.waitIdle());
-    const auto editedAt = position();
+    const auto editedAt = host.playedSamples();
     ASSERT_GE (editedAt, 0);
 
     // The eight chainer steps of four block steps each take two bars at 120
     // bpm and 48 kHz: one bar of margin, then a whole pass of the chain.
     const juce::int64 bar = 96000;
-    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; juce::Time::getMillisecondCounter() < deadline;)
-        if (position() > editedAt + 3 * bar)
-            break;
-    ASSERT_GT (position(), editedAt + 3 * bar);
+    ASSERT_TRUE (host.waitUntilPlayed (editedAt + 3 * bar)) << "the host did not play on within a minute";
     const auto out = host.quit();
     ASSERT_EQ (out.exitCode, 0);
 

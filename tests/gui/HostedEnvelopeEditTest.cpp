@@ -110,11 +110,6 @@ TEST (HostedEnvelopeEdit, DrawnEnvelopeReachesThePlayedPitchBend)
         host.quit();
         GTEST_SKIP() << "unit 1's envelope editor is not on screen in the editor";
     }
-    const auto position = [&host] {
-        const auto reply = host.command ("position");
-        return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
-                                             : (juce::int64) -1;
-    };
     const auto& f = targets.field;
     const auto fieldPoint = [&f] (double xf, double yf) {
         return juce::Point<int> (f.getX() + juce::roundToInt (xf * f.getWidth()), f.getY() + juce::roundToInt (yf * f.getHeight()));
@@ -133,16 +128,13 @@ TEST (HostedEnvelopeEdit, DrawnEnvelopeReachesThePlayedPitchBend)
     ASSERT_TRUE (host.waitIdle());
     ASSERT_TRUE (host.drag (second, moved, 10));
     ASSERT_TRUE (host.waitIdle());
-    const auto editedAt = position();
+    const auto editedAt = host.playedSamples();
     ASSERT_GE (editedAt, 0);
 
     // A bar (two seconds at 120 bpm) for the hand-over and the smoothing,
     // then two whole loops of the envelope.
     const juce::int64 bar = 96000;
-    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; juce::Time::getMillisecondCounter() < deadline;)
-        if (position() > editedAt + 3 * bar)
-            break;
-    ASSERT_GT (position(), editedAt + 3 * bar);
+    ASSERT_TRUE (host.waitUntilPlayed (editedAt + 3 * bar)) << "the host did not play on within a minute";
     const auto out = host.quit();
     ASSERT_EQ (out.exitCode, 0);
 

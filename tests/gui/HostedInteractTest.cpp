@@ -90,18 +90,7 @@ TEST (HostedInteract, PlaysTheDefaultPatternFromTheStart)
 
     // Waits on what the host reports it has played, not on the wall clock, so
     // a stalled machine only makes the test slower.
-    const auto playedSoFar = [&host]
-    {
-        const auto reply = host.command ("position");
-        return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
-                                             : (juce::int64) -1;
-    };
-    juce::int64 played = 0;
-    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-         juce::Time::getMillisecondCounter() < deadline;)
-        if ((played = playedSoFar()) > 2 * barLength)
-            break;
-    ASSERT_GT (played, 2 * barLength) << "the host did not play two bars within a minute";
+    ASSERT_TRUE (host.waitUntilPlayed (2 * barLength)) << "the host did not play two bars within a minute";
     ASSERT_TRUE (host.waitIdle());
 
     const auto out = host.quit();

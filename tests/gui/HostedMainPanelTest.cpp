@@ -21,13 +21,6 @@ std::pair<std::vector<NoteOn>, juce::int64> referenceBar()
         return {};
     return { nox::test::hostNoteOns (txt), nox::test::hostPlayedLength (txt) };
 }
-
-juce::int64 playedSoFar (NoxhostSession& host)
-{
-    const auto reply = host.command ("position");
-    return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
-                                         : (juce::int64) -1;
-}
 } // namespace
 
 TEST (HostedMainPanel, ClicksOnAnOctaveButtonAndTheModTabReachTheStateAndTheNotes)
@@ -68,13 +61,9 @@ TEST (HostedMainPanel, ClicksOnAnOctaveButtonAndTheModTabReachTheStateAndTheNote
     ASSERT_TRUE (host.waitIdle());
 
     // From here on every note is played after both clicks; let a whole bar more play.
-    const auto afterClicks = playedSoFar (host);
+    const auto afterClicks = host.playedSamples();
     ASSERT_GE (afterClicks, 0);
-    juce::int64 played = afterClicks;
-    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-         juce::Time::getMillisecondCounter() < deadline && played <= afterClicks + barLength;)
-        played = playedSoFar (host);
-    ASSERT_GT (played, afterClicks + barLength) << "the host did not play a bar within a minute";
+    ASSERT_TRUE (host.waitUntilPlayed (afterClicks + barLength)) << "the host did not play a bar within a minute";
     ASSERT_TRUE (host.waitIdle());
 
     const auto out = host.quit();

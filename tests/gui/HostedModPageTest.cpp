@@ -123,11 +123,6 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     editor->removeFromDesktop();
     editor.reset();
 
-    const auto playedSoFar = [&host] {
-        const auto reply = host.command ("position");
-        return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
-                                             : (juce::int64) -1;
-    };
     ASSERT_TRUE (host.click (modTabAt.x, modTabAt.y));
     ASSERT_TRUE (host.waitIdle());
     ASSERT_TRUE (host.click (lfoTabAt.x, lfoTabAt.y));
@@ -138,9 +133,9 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     // after hovering, the host plays on for a good half second (measured by
     // what it played, not by the clock).
     const auto letHostPlay = [&] {
-        const auto from = playedSoFar();
+        const auto from = host.playedSamples();
         for (const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-             juce::Time::getMillisecondCounter() < deadline && playedSoFar() < from + 24000;)
+             juce::Time::getMillisecondCounter() < deadline && host.playedSamples() < from + 24000;)
             nox::test::pumpMessages (10);
     };
     ASSERT_TRUE (host.click (sourceAt.x, sourceAt.y));
@@ -186,10 +181,10 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     ASSERT_EQ (chosenTarget(), 102.0);
 
     // Let the host play on for a while after the routing is in place.
-    const auto start = playedSoFar();
+    const auto start = host.playedSamples();
     ASSERT_GE (start, 0);
     for (const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-         juce::Time::getMillisecondCounter() < deadline && playedSoFar() < start + 48000;)
+         juce::Time::getMillisecondCounter() < deadline && host.playedSamples() < start + 48000;)
         nox::test::pumpMessages (20);
     const auto out = host.quit();
     ASSERT_EQ (out.exitCode, 0);

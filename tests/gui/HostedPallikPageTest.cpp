@@ -81,11 +81,6 @@ TEST (HostedPallikPage, PaintedStepLevelsOnUnitTwoReachTheVelocitiesTheHostPlays
         host.quit();
         GTEST_SKIP() << "the step-LFO page is not reachable on screen";
     }
-    const auto position = [&host] {
-        const auto reply = host.command ("position");
-        return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
-                                             : (juce::int64) -1;
-    };
 
     ASSERT_TRUE (host.click (targets.modTab.x, targets.modTab.y));
     ASSERT_TRUE (host.waitIdle());
@@ -95,18 +90,13 @@ TEST (HostedPallikPage, PaintedStepLevelsOnUnitTwoReachTheVelocitiesTheHostPlays
     ASSERT_TRUE (host.waitIdle());
     ASSERT_TRUE (host.drag (targets.strokeFrom, targets.strokeTo, 48));
     ASSERT_TRUE (host.waitIdle());
-    const auto editedAt = position();
+    const auto editedAt = host.playedSamples();
     ASSERT_GE (editedAt, 0);
 
     // One bar of margin, then the 16 quarter-note steps (four bars) at 120 bpm
     // and 48 kHz.
     const juce::int64 bar = 96000;
-    for (const auto deadline = juce::Time::getMillisecondCounter() + 90000; juce::Time::getMillisecondCounter() < deadline;)
-        if (position() > editedAt + 6 * bar)
-            break;
-        else
-            nox::test::pumpMessages (20);
-    ASSERT_GT (position(), editedAt + 6 * bar);
+    ASSERT_TRUE (host.waitUntilPlayed (editedAt + 6 * bar, 90000)) << "the host did not play on within 90 s";
     const auto out = host.quit();
     ASSERT_EQ (out.exitCode, 0);
 

@@ -82,6 +82,26 @@ public:
     juce::String command (const juce::String& line);
 
     bool waitIdle() { return command ("wait-idle") == "ok"; }
+
+    // How many samples the host has played ("position"); -1 when it does not
+    // answer.
+    juce::int64 playedSamples()
+    {
+        const auto reply = command ("position");
+        return reply.startsWith ("samples ") ? reply.fromFirstOccurrenceOf (" ", false, false).getLargeIntValue()
+                                             : (juce::int64) -1;
+    }
+
+    // Waits until the host has played more than `samples`; false after the
+    // deadline (a stalled machine only makes a test slower).
+    bool waitUntilPlayed (juce::int64 samples, int timeoutMs = 60000)
+    {
+        for (const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+             juce::Time::getMillisecondCounter() < deadline;)
+            if (playedSamples() > samples)
+                return true;
+        return playedSamples() > samples;
+    }
     bool screenshot (const juce::File& png) { return command ("screenshot " + png.getFullPathName()) == "ok"; }
     bool saveState (const juce::File& file) { return command ("save-state " + file.getFullPathName()) == "ok"; }
 
