@@ -489,8 +489,10 @@ TEST (BcChainerPanel, AutoScrollDragNearEitherEdgeMovesTheView)
     ASSERT_NE (w.peer, nullptr);
     w.panel->autoScrollSwitch.setToggleState (true, juce::dontSendNotification);
     auto& vp = w.panel->viewport;
+    // The panel's own scroll restore runs on a delay; the view is placed for
+    // the sweeps only once it has.
+    ASSERT_TRUE (pumpUntil ([&] { return w.panel->saveAllowed; }, 10000));
     vp.setViewPosition (500, 0);
-    pumpMessages (30);
 
     const auto vpOrigin = w.editorPointOf (vp, { 0, 0 });
     const float midY = vpOrigin.y + 60.0f;
