@@ -149,6 +149,7 @@ void PluginSettingState::saveSettings()
 
 void PluginSettingState::markPresetModified()
 {
+    const juce::ScopedLock sl (presetNameLock);
     auto name = presetName.toString();
     if (name.contains ("*"))
         return;

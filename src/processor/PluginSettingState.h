@@ -28,8 +28,19 @@ public:
     void setWindowSize (int width, int height);
 
     // The preset shown by the preset bar, and the archive it was loaded from or
-    // saved to (empty for none). Message thread.
-    void setPresetName (const juce::String& name) { presetName = name; }
+    // saved to (empty for none). The name is also read and written by the
+    // host's state calls, which a host may make on a thread of its own while the
+    // plug-in's timers run on the message thread: those go through the lock.
+    void setPresetName (const juce::String& name)
+    {
+        const juce::ScopedLock sl (presetNameLock);
+        presetName = name;
+    }
+    juce::String getPresetNameText() const
+    {
+        const juce::ScopedLock sl (presetNameLock);
+        return presetName.toString();
+    }
     void setCurrentPresetPath (const juce::String& path) { currentPresetPath = path; }
     const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
 
@@ -50,6 +61,7 @@ public:
     juce::String lastPresetFolder;
     juce::String currentPresetPath;
     juce::Value presetName { juce::var ("Preset") };
+    juce::CriticalSection presetNameLock;
     juce::Value presetFolder;
     juce::String pallikPresetFolder;
     juce::String corvelPresetFolder;

@@ -137,7 +137,7 @@ void collectState (Noxdrav2AudioProcessor& p, nox::statewriter::StateContent& co
     const auto addNumber = [&add, &numbers] (const juce::String& name, double value) { add (name, numbers.ofDouble (value)); };
 
     addNumber ("pluginVersion", (double) (float) juce::String ("1.6.5").getDoubleValue());
-    add ("presetName", p.presetName.toString());
+    add ("presetName", p.getPresetNameText());
     add ("lastPresetFolder", p.lastPresetFolder);
 
     if (p.valueTreeState != nullptr)
@@ -192,7 +192,7 @@ bool loadStateContent (Noxdrav2AudioProcessor& p, const juce::String& tag, const
 
     p.stateLoading = true;
 
-    p.presetName = attributes.text ("presetName");
+    p.setPresetName (attributes.text ("presetName"));
     p.midiThru.store (attributes.flag ("midithru", false));
 
     const bool firstRestore = p.firstRestorePending.load();
