@@ -1,4 +1,5 @@
 #include "engine/SeqBlockData.h"
+#include "engine/SeqBlockSnapshotFill.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,6 @@ bool isDefault (const SeqBlockSnapshot& s)
     return s.equals (d);
 }
 
-void fillDistinct (SeqBlockSnapshot& s, int seed)
-{
-    s.direction = seed % 4;
-    s.sizeMinusOne = (seed + 1) % 8;
-    s.divide = (seed + 2) % 4;
-    for (size_t k = 0; k < 8; ++k)
-    {
-        const int v = seed * 8 + (int) k;
-        s.pitch[k] = v % 12;
-        s.on[k] = (v % 3) != 0;
-        s.tie[k] = (v % 2) != 0;
-        s.octave[k] = v % 5;
-        s.velocity[k] = (float) ((v % 97) / 97.0);
-        s.gate[k] = (float) ((v % 89) / 89.0);
-        s.probability[k] = (float) ((v % 83) / 83.0);
-        s.shift[k] = (float) ((v % 79) / 79.0);
-    }
-}
 } // namespace
 
 TEST (SeqBlockRecord, NewRecordHoldsDefaults)
@@ -126,7 +109,7 @@ TEST (SeqBlockRecord, SaveLoadRoundTripKeepsEverySnapshot)
     SeqBlockData data;
     data.buildStateTree (0);
     for (int i = 0; i < 8; ++i)
-        fillDistinct (data.snapshots[(size_t) i], i + 1);
+        nox::test::fillBlockSnapshot (data.snapshots[(size_t) i], i + 1);
 
     for (bool throughXml : { false, true })
     {
@@ -143,7 +126,7 @@ TEST (SeqBlockRecord, EveryBlockUsesTheFirstBlocksPropertyNames)
 {
     SeqBlockData two;
     two.buildStateTree (1);
-    fillDistinct (two.snapshots[3], 9);
+    nox::test::fillBlockSnapshot (two.snapshots[3], 9);
     const auto xml = two.saveState().createXml();
     ASSERT_EQ (xml->getTagName(), "seqblk2");
     ASSERT_EQ (xml->getNumChildElements(), 8);
@@ -167,7 +150,7 @@ TEST (SeqBlockRecord, PartialStateKeepsWhatItDoesNotMention)
     SeqBlockData data;
     data.buildStateTree (0);
     for (int i = 0; i < 8; ++i)
-        fillDistinct (data.snapshots[(size_t) i], i + 3);
+        nox::test::fillBlockSnapshot (data.snapshots[(size_t) i], i + 3);
 
     SeqBlockData reference;
     for (size_t i = 0; i < 8; ++i)
@@ -241,7 +224,7 @@ TEST (SeqBlockRecord, InitialiseAllRestoresTheDefaultPattern)
 {
     SeqBlockData data;
     for (int i = 0; i < 8; ++i)
-        fillDistinct (data.snapshots[(size_t) i], i);
+        nox::test::fillBlockSnapshot (data.snapshots[(size_t) i], i);
     data.currentSnapshot = 6;
     data.initialiseAllSnapshots();
     EXPECT_EQ (data.currentSnapshot.load(), 0);
