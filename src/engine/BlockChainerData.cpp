@@ -95,7 +95,7 @@ void BlockChainerData::setParameterAt (int position, float value) noexcept
         snap.speed.store (clampedInt (6), std::memory_order_relaxed);
         speedChanged.exchange (true);
     }
-    else if (position == 132)
+    else if (position == snapshotPosition)
         currentSnapshot.store (clampedInt (numSnapshots - 1), std::memory_order_relaxed);
 }
 

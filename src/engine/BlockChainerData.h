@@ -71,6 +71,9 @@ public:
     // Builds the accepted id list and the "bc" state tree.
     void buildStateTree();
 
+    // The position of "bc_seqsnap", the current snapshot, in acceptedIds.
+    static constexpr int snapshotPosition = 132;
+
     // Stores a change of one of the accepted ids; false for any other id.
     bool setParameter (const juce::String& id, float value);
     // The same store by position in acceptedIds.
