@@ -63,15 +63,6 @@ void BlockChainerData::buildStateTree()
     childTemplate = chainer;
 }
 
-bool BlockChainerData::setParameter (const juce::String& id, float value)
-{
-    const int position = acceptedIds.indexOf (id);
-    if (position < 0)
-        return false;
-    setParameterAt (position, value);
-    return true;
-}
-
 void BlockChainerData::setParameterAt (int position, float value) noexcept
 {
     if (! std::isfinite (value))
