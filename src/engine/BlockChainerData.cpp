@@ -63,15 +63,6 @@ void BlockChainerData::buildStateTree()
     childTemplate = chainer;
 }
 
-bool BlockChainerData::setParameter (const juce::String& id, float value)
-{
-    const int position = acceptedIds.indexOf (id);
-    if (position < 0)
-        return false;
-    setParameterAt (position, value);
-    return true;
-}
-
 void BlockChainerData::setParameterAt (int position, float value) noexcept
 {
     if (! std::isfinite (value))
@@ -95,7 +86,7 @@ void BlockChainerData::setParameterAt (int position, float value) noexcept
         snap.speed.store (clampedInt (6), std::memory_order_relaxed);
         speedChanged.exchange (true);
     }
-    else if (position == 132)
+    else if (position == snapshotPosition)
         currentSnapshot.store (clampedInt (numSnapshots - 1), std::memory_order_relaxed);
 }
 

@@ -71,9 +71,10 @@ public:
     // Builds the accepted id list and the "bc" state tree.
     void buildStateTree();
 
-    // Stores a change of one of the accepted ids; false for any other id.
-    bool setParameter (const juce::String& id, float value);
-    // The same store by position in acceptedIds.
+    // The position of "bc_seqsnap", the current snapshot, in acceptedIds.
+    static constexpr int snapshotPosition = 132;
+
+    // Stores a change by position in acceptedIds.
     void setParameterAt (int position, float value) noexcept;
 
     juce::ValueTree saveState();

@@ -20,9 +20,9 @@ const MidiTake* MidiTakeExchange::acquireLatest() noexcept
     return readerHasTake ? &takes[(size_t) readerIndex] : nullptr;
 }
 
-void MidiRecData::setParameterValue (const juce::String& id, float value)
+void MidiRecData::setParameterAt (int position, float value) noexcept
 {
-    if (id != "record_leng" || ! std::isfinite (value))
+    if (position != recordLengthPosition || ! std::isfinite (value))
         return;
     recordLength.store (juce::jlimit (0, 128, (int) juce::jlimit (-1.0f, 129.0f, value)), std::memory_order_relaxed);
 }

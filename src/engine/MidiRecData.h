@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/PublishedValue.h"
-#include "core/MidiFxDataModelBase.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -72,25 +71,30 @@ private:
 
 // The recorder's record: record length in bars, armed and has-recording flags,
 // the recorder state shown by the editor and the finished take.
-class MidiRecData : public MidiFxDataModelBase
+class MidiRecData
 {
 public:
     MidiRecData() = default;
 
-    void buildParameterIdList() override
+    enum Position { recordLengthPosition = 0 };
+
+    void buildParameterIdList()
     {
         parameterIds.clear();
         parameterIds.add ("record_leng");
     }
 
-    // "record_leng": 0..128 bars, 0 meaning 128.
-    void setParameterValue (const juce::String& id, float value) override;
+    // Stores a change by position in parameterIds. "record_leng": 0..128 bars,
+    // 0 meaning 128; a non-finite value is ignored.
+    void setParameterAt (int position, float value) noexcept;
 
     // Message thread: copies the last finished take into `take` (time stamps
     // in ticks at 960 per quarter note, the tempo event first) and returns
     // true, or returns false and leaves `take` empty when no take is
     // available.
     bool getFinishedTake (juce::MidiMessageSequence& take);
+
+    juce::StringArray parameterIds;
 
     std::atomic<int> recordLength { 0 };
     std::atomic<bool> armed { false };

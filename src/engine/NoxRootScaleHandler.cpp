@@ -1,5 +1,7 @@
 #include "engine/NoxRootScaleHandler.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr auto rlx = std::memory_order_relaxed;
@@ -214,6 +216,30 @@ void NoxRootScaleHandler::setCustomNoteEnabled (int pitchClass, bool on) noexcep
         rebuildCustomMap();
     }
     namesChanged.exchange (true);
+}
+
+void NoxRootScaleHandler::buildParameterIdList()
+{
+    parameterIds.clear();
+    parameterIds.addArray ({ "scaler_mode", "scaler_n_root", "scaler_n_shift", "scaler_n_scale" });
+    for (int i = 1; i <= 12; ++i)
+        parameterIds.add ("scaler_c_b" + juce::String (i));
+}
+
+void NoxRootScaleHandler::setParameterAt (int position, float value) noexcept
+{
+    if (! std::isfinite (value))
+        return;
+    if (position == 0)
+        setCustomMode (value > 0.0f);
+    else if (position == 1)
+        setRoot ((int) value);
+    else if (position == 2)
+        setRootShift (value > 0.0f);
+    else if (position == 3)
+        setScale ((int) value);
+    else if (position >= 4 && position < 16)
+        setCustomNoteEnabled (position - 4, value > 0.0f);
 }
 
 void NoxRootScaleHandler::getScaleNoteNames (juce::StringArray& names)

@@ -49,6 +49,14 @@ public:
     void setScale (int index) noexcept;
     void setCustomNoteEnabled (int pitchClass, bool on) noexcept;
 
+    // The scale's parameter ids: "scaler_mode", "scaler_n_root",
+    // "scaler_n_shift", "scaler_n_scale", then "scaler_c_b1".."scaler_c_b12".
+    void buildParameterIdList();
+    // Stores a change by position in parameterIds through the setters above;
+    // a non-finite value is ignored.
+    void setParameterAt (int position, float value) noexcept;
+    juce::StringArray parameterIds;
+
     // Rebuild from the current fields and publish. Safe to call from any thread.
     void rebuildNormalMap() noexcept;
     void rebuildCustomMap() noexcept;

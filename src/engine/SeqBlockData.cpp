@@ -201,21 +201,6 @@ void SeqBlockData::buildStateTree (int index)
     childTemplate = templ;
 }
 
-bool SeqBlockData::handleParameterChange (const juce::String& id, float value)
-{
-    if (! parameterIds.contains (id))
-        return false;
-    setParameter (id, value);
-    return true;
-}
-
-void SeqBlockData::setParameter (const juce::String& id, float value)
-{
-    const int position = parameterIds.indexOf (id);
-    if (position >= 0)
-        setParameterAt (position, value);
-}
-
 void SeqBlockData::setParameterAt (int position, float value) noexcept
 {
     if (! std::isfinite (value) || position < 0 || position >= numParameters)

@@ -93,9 +93,6 @@ public:
     // Builds the block's id list and its "seqblk" state tree.
     void buildStateTree (int blockIndex);
 
-    // True when the id is this block's own; the value is then stored.
-    bool handleParameterChange (const juce::String& id, float value);
-    void setParameter (const juce::String& id, float value);
     // Stores a change by position in parameterIds into the current snapshot.
     // Integer fields take trunc(value) clamped to their range, switches value > 0,
     // fractions value clamped to 0..1; a non-finite value is ignored.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ParameterIdRecord.h"
-
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -10,7 +8,7 @@
 // parameter routing on any thread, read by the unit's LFO engine on the audio
 // thread. `rateChanged` is the handshake for the frequency: raised with every
 // rate or sync change, lowered by the engine once it has recomputed it.
-struct LfoParams : ParameterIdRecord<LfoParams>
+struct LfoParams
 {
     // Positions in parameterIds (the parameter table's order).
     enum Position
@@ -37,6 +35,7 @@ struct LfoParams : ParameterIdRecord<LfoParams>
     std::atomic<bool> saturate { false };
     std::atomic<bool> rateChanged { true };
 
+    juce::StringArray parameterIds;
 
     void buildParameterIdList (int unitIndex);
     void setParameterAt (int position, float value) noexcept;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ParameterIdRecord.h"
-
 #include "modulation/ModRouting.h"
 
 #include <juce_core/juce_core.h>
@@ -12,7 +10,7 @@
 // a minimum and a range. Written by the parameter routing on any thread, read
 // by the modulation engine on the audio thread; every field is an atomic word,
 // so a row may be seen half-updated for one block at most.
-struct ModMatrixRow : ParameterIdRecord<ModMatrixRow>
+struct ModMatrixRow
 {
     enum Position { srcPosition = 0, trgPosition, depPosition, minPosition, rngPosition };
 
@@ -26,6 +24,7 @@ struct ModMatrixRow : ParameterIdRecord<ModMatrixRow>
     std::atomic<int> ccNumber { 0 };    // kind 16: 0..127; else -1
     std::atomic<int> routingClass { modRoutingNone };
 
+    juce::StringArray parameterIds;
 
     // Stores the row index and builds the row's five ids ("modmx<row + 1>_src" ..).
     void buildParameterIdList (int rowIndex);

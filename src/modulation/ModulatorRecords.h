@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ParameterRoutes.h"
+
 #include "modulation/LfoParams.h"
 #include "modulation/ModSlotParams.h"
 #include "modulation/MpeEnvParams.h"
@@ -37,5 +39,17 @@ struct ModulatorRecords
             mpeEnv[(size_t) u].buildParameterIdList (u);
             sah[(size_t) u].buildParameterIdList (u);
         }
+    }
+
+    // Routes the ids of every record (after buildParameterIdLists), in the
+    // processor's order.
+    void addRoutes (ParameterRoutes& routes)
+    {
+        routes.add (slots);
+        routes.add (lfo);
+        routes.add (probLfo);
+        routes.add (pallik);
+        routes.add (mpeEnv);
+        routes.add (sah);
     }
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ParameterIdRecord.h"
-
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -16,7 +14,7 @@
 // `tableLock` and raise `tableChanged`; the engine takes the table with a
 // try-lock on the audio thread and retries in its next block when the lock is
 // busy. Storage is fixed, so no side allocates while holding the lock.
-struct MpeEnvParams : ParameterIdRecord<MpeEnvParams>
+struct MpeEnvParams
 {
     static constexpr int tableSize = 1024;
     static constexpr int tableBytes = tableSize * (int) sizeof (float);
@@ -32,6 +30,7 @@ struct MpeEnvParams : ParameterIdRecord<MpeEnvParams>
     std::atomic<bool> syncOn { false };
     std::atomic<bool> rateChanged { false };
 
+    juce::StringArray parameterIds;
 
     void buildParameterIdList (int unitIndex);
     void setParameterAt (int position, float value) noexcept;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ParameterIdRecord.h"
-
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -9,7 +7,7 @@
 
 // The step LFO settings of one modulator unit. Written by the parameter
 // routing, read by the engine on the audio thread without a lock.
-struct PallikParams : ParameterIdRecord<PallikParams>
+struct PallikParams
 {
     static constexpr int numSteps = 16;
     static constexpr int numSpeeds = 25;     // speed index 0..24
@@ -33,6 +31,8 @@ struct PallikParams : ParameterIdRecord<PallikParams>
     std::atomic<float> swing { 0.5f };
     std::atomic<bool> speedChanged { true };
     std::atomic<bool> rateIndexChanged { true };
+
+    juce::StringArray parameterIds;
 
     void buildParameterIdList (int unitIndex);
     void setParameterAt (int position, float v) noexcept;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ParameterIdRecord.h"
-
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -10,7 +8,7 @@
 // The probability LFO settings of one modulator unit. Written by the parameter
 // routing on whatever thread delivers the change, read by the engine on the
 // audio thread; the change flags tell the engine what to recompute.
-struct ProbLfoParams : ParameterIdRecord<ProbLfoParams>
+struct ProbLfoParams
 {
     static constexpr int numWaves = 8;
 
@@ -37,6 +35,7 @@ struct ProbLfoParams : ParameterIdRecord<ProbLfoParams>
     std::atomic<bool> phaseRangeChanged { true };
     std::atomic<bool> weightsChanged { true };
 
+    juce::StringArray parameterIds;
 
     void buildParameterIdList (int unitIndex);
     void setParameterAt (int position, float value) noexcept;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ParameterIdRecord.h"
-
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -9,7 +7,7 @@
 // The sample-and-hold settings of one modulator unit. Written by the parameter
 // routing, read by the engine on the audio thread; the two change flags tell
 // the engine to recompute the source and clock frequencies.
-struct SahParams : ParameterIdRecord<SahParams>
+struct SahParams
 {
     static constexpr int numSourceWaves = 8; // 0..6 table waves, 7 noise
 
@@ -22,6 +20,7 @@ struct SahParams : ParameterIdRecord<SahParams>
     std::atomic<bool> sourceChanged { true };
     std::atomic<bool> clockChanged { true };
 
+    juce::StringArray parameterIds;
 
     void buildParameterIdList (int unitIndex);
     void setParameterAt (int position, float value) noexcept;

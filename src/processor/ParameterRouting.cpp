@@ -1,16 +1,11 @@
 // Routing of parameter changes into the engine data records. Each record owns
-// the ids it accepts; the lists are asked in a fixed order and the first one
-// holding an id takes it. The lookup from id to (record, position) is built once
-// here so that automation on the audio thread never searches the lists.
+// the ids it accepts; the records are added to the route table in a fixed
+// order and the first one holding an id takes it. The table from id to
+// (record, position) is built once here so that automation on the audio thread
+// never searches the lists.
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
-
-void Noxdrav2AudioProcessor::addRoutes (RouteGroup group, int record, const juce::StringArray& ids)
-{
-    for (int i = 0; i < ids.size(); ++i)
-        routes.emplace (ids[i], Route { group, (uint8_t) record, (int16_t) i }); // the first list wins
-}
 
 void Noxdrav2AudioProcessor::initParameterRouting()
 {
@@ -18,12 +13,7 @@ void Noxdrav2AudioProcessor::initParameterRouting()
     for (int b = 0; b < 8; ++b)
         seqBlockData[(size_t) b].buildStateTree (b);
     seqGlobals.buildParameterIdList();
-
-    scaleParameterIds.clear();
-    scaleParameterIds.addArray ({ "scaler_mode", "scaler_n_root", "scaler_n_shift", "scaler_n_scale" });
-    for (int i = 1; i <= 12; ++i)
-        scaleParameterIds.add ("scaler_c_b" + juce::String (i));
-
+    scaleHandler.buildParameterIdList();
     midiInputSettings.buildParameterIdList();
     modulatorRecords.buildParameterIdLists();
     for (int r = 0; r < 8; ++r)
@@ -32,26 +22,14 @@ void Noxdrav2AudioProcessor::initParameterRouting()
 
     routes.clear();
     routes.reserve (ParameterTable::numParameters * 2);
-    addRoutes (RouteGroup::chainer, 0, blockChainerData.acceptedIds);
-    for (int b = 0; b < 8; ++b)
-        addRoutes (RouteGroup::block, b, seqBlockData[(size_t) b].parameterIds);
-    addRoutes (RouteGroup::globals, 0, seqGlobals.parameterIds);
-    addRoutes (RouteGroup::scale, 0, scaleParameterIds);
-    addRoutes (RouteGroup::midiInput, 0, midiInputSettings.parameterIds);
-    addRoutes (RouteGroup::modSlots, 0, modSlotParams.parameterIds);
-    for (int u = 0; u < 4; ++u)
-        addRoutes (RouteGroup::lfo, u, lfoParams[(size_t) u].parameterIds);
-    for (int u = 0; u < 4; ++u)
-        addRoutes (RouteGroup::probLfo, u, probLfoParams[(size_t) u].parameterIds);
-    for (int u = 0; u < 4; ++u)
-        addRoutes (RouteGroup::pallik, u, pallikParams[(size_t) u].parameterIds);
-    for (int u = 0; u < 4; ++u)
-        addRoutes (RouteGroup::mpeEnv, u, mpeEnvParams[(size_t) u].parameterIds);
-    for (int u = 0; u < 4; ++u)
-        addRoutes (RouteGroup::sah, u, sahParams[(size_t) u].parameterIds);
-    for (int r = 0; r < 8; ++r)
-        addRoutes (RouteGroup::matrix, r, modMatrixRows[(size_t) r].parameterIds);
-    addRoutes (RouteGroup::recorder, 0, midiRecData.parameterIds);
+    routes.add (blockChainerData, blockChainerData.acceptedIds);
+    routes.add (seqBlockData);
+    routes.add (seqGlobals);
+    routes.add (scaleHandler);
+    routes.add (midiInputSettings);
+    modulatorRecords.addRoutes (routes);
+    routes.add (modMatrixRows);
+    routes.add (midiRecData);
 }
 
 void Noxdrav2AudioProcessor::requestBlockRecall (int block)
@@ -88,72 +66,30 @@ void Noxdrav2AudioProcessor::runPendingBlockRecalls()
         commitWithoutUndo();
 }
 
-void Noxdrav2AudioProcessor::applyScaleParameter (int position, float v)
-{
-    auto& s = scaleHandler;
-    if (position == 0)
-        s.customMode.exchange (v > 0.0f);
-    else if (position == 1)
-    {
-        s.root.exchange (juce::jlimit (0, 11, (int) v));
-        s.rebuildNormalMap();
-    }
-    else if (position == 2)
-        s.rootShift.exchange (v > 0.0f);
-    else if (position == 3)
-    {
-        s.scaleIndex.exchange (juce::jlimit (0, 25, (int) v));
-        s.rebuildNormalMap();
-    }
-    else if (position >= 4 && position < 16)
-    {
-        s.customNoteOn[(size_t) (position - 4)].exchange (v > 0.0f);
-        s.rebuildCustomMap();
-    }
-    s.namesChanged.exchange (true);
-}
-
 void Noxdrav2AudioProcessor::parameterChanged (const juce::String& id, float value)
 {
     // A non-finite value can only come from a broken caller; it must never reach
     // a record, where integer fields would truncate it undefined.
     const float v = std::isfinite (value) ? value : 0.0f;
 
-    const auto it = routes.find (id);
-    if (it != routes.end())
+    if (const auto* route = routes.apply (id, v))
     {
-        const auto& route = it->second;
-        const int pos = route.position;
-        const auto rec = (size_t) route.record;
-
-        switch (route.group)
+        // Two changes also ask the message thread for work: a chainer snapshot
+        // selection pushes the snapshot's values to the chainer's parameters,
+        // a block snapshot selection recalls the snapshot into the block's.
+        if (route->isTo (&blockChainerData))
         {
-            case RouteGroup::chainer:
-                blockChainerData.setParameterAt (pos, v);
-                if (pos == 132 && parametersReady)
-                {
-                    requestedChainerSnapshot = (int) v;
-                    requestTimer (chainerPushTimer);
-                }
-                break;
-
-            case RouteGroup::block:
-                seqBlockData[rec].setParameterAt (pos, v);
-                if (pos == 3 && parametersReady && ! stateLoading)
-                    requestBlockRecall ((int) rec);
-                break;
-
-            case RouteGroup::globals:   seqGlobals.setParameterAt (pos, v); break;
-            case RouteGroup::scale:     applyScaleParameter (pos, v); break;
-            case RouteGroup::midiInput: midiInputSettings.setParameterAt (pos, v); break;
-            case RouteGroup::modSlots:  modSlotParams.setParameterAt (pos, v); break;
-            case RouteGroup::lfo:       lfoParams[rec].setParameterAt (pos, v); break;
-            case RouteGroup::probLfo:   probLfoParams[rec].setParameterAt (pos, v); break;
-            case RouteGroup::pallik:    pallikParams[rec].setParameterAt (pos, v); break;
-            case RouteGroup::mpeEnv:    mpeEnvParams[rec].setParameterAt (pos, v); break;
-            case RouteGroup::sah:       sahParams[rec].setParameterAt (pos, v); break;
-            case RouteGroup::matrix:    modMatrixRows[rec].setParameterAt (pos, v); break;
-            case RouteGroup::recorder:  midiRecData.handleParameterChange (id, v); break;
+            if (route->position == BlockChainerData::snapshotPosition && parametersReady)
+            {
+                requestedChainerSnapshot = (int) v;
+                requestTimer (chainerPushTimer);
+            }
+        }
+        else if (route->position == SeqBlockData::posSnap && parametersReady && ! stateLoading)
+        {
+            for (int b = 0; b < 8; ++b)
+                if (route->isTo (&seqBlockData[(size_t) b]))
+                    requestBlockRecall (b);
         }
     }
 

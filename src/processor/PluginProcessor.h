@@ -5,6 +5,7 @@
 #include "engine/MidiRecData.h"
 #include "engine/NoxDRAV2_MainEngine.h"
 #include "engine/NoxRootScaleHandler.h"
+#include "core/ParameterRoutes.h"
 #include "core/PublishedValue.h"
 #include "engine/SeqBlockData.h"
 #include "engine/SeqGlobals.h"
@@ -25,7 +26,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <unordered_map>
 
 // The plug-in processor: answers the host, owns every engine data record and
 // the main engine, and hands audio-thread work that needs the message thread
@@ -125,7 +125,6 @@ public:
     SeqGlobals seqGlobals;
     juce::Value transposerDisplay;
     NoxRootScaleHandler scaleHandler;
-    juce::StringArray scaleParameterIds;
     std::array<ModDisplayValues, 4> modDisplayValues;
     ModulatorRecords modulatorRecords;
     ModSlotParams& modSlotParams = modulatorRecords.slots;
@@ -154,40 +153,12 @@ public:
     std::array<int, snapshotQueueSize> snapshotQueue {};
 
     // True when a record accepts the id (for tests and tools).
-    bool isRoutedParameter (const juce::String& id) const { return routes.find (id) != routes.end(); }
+    bool isRoutedParameter (const juce::String& id) const { return routes.contains (id); }
 
     // Engine-prepare count, for tests of the re-prepare rule.
     std::atomic<int> enginePrepareCount { 0 };
 
 private:
-    enum class RouteGroup : uint8_t
-    {
-        chainer,
-        block,
-        globals,
-        scale,
-        midiInput,
-        modSlots,
-        lfo,
-        probLfo,
-        pallik,
-        mpeEnv,
-        sah,
-        matrix,
-        recorder
-    };
-    struct Route
-    {
-        RouteGroup group;
-        uint8_t record;
-        int16_t position;
-    };
-    struct StringHash
-    {
-        size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hash(); }
-    };
-
-    void addRoutes (RouteGroup group, int record, const juce::StringArray& ids);
     void requestTimer (int timerId);
     // True on the message thread, without taking a lock.
     bool isMessageThread() const noexcept;
@@ -196,14 +167,14 @@ private:
     void requestBlockRecall (int block);
     void runPendingBlockRecalls();
     void runHousekeeping();
-    void applyScaleParameter (int position, float value);
 
     size_t midiReserveBytes() const noexcept;
     void reserveMidiBuffers();
     bool holdsReservedStorage (const juce::MidiBuffer& midi) const noexcept;
     void handMidiToHost (juce::MidiBuffer& ours, juce::MidiBuffer& hostMidi) noexcept;
 
-    std::unordered_map<juce::String, Route, StringHash> routes;
+    // Every id a record takes, built once by initParameterRouting.
+    ParameterRoutes routes;
     // The engine's output, the merge with the host's events when MIDI thru is
     // on, and a reserved spare that replaces whichever of the two the host
     // takes by swapping. All are reserved in prepareToPlay.

@@ -1,3 +1,4 @@
+#include "core/ParameterRoutes.h"
 #include "engine/BlockChainerData.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,13 @@ namespace
 {
 struct ChainerRecord : ::testing::Test
 {
-    void SetUp() override { data.buildStateTree(); }
+    void SetUp() override
+    {
+        data.buildStateTree();
+        routes.add (data, data.acceptedIds);
+    }
     BlockChainerData data;
+    ParameterRoutes routes;
 };
 
 juce::ValueTree viaXml (const juce::ValueTree& tree)
@@ -52,18 +58,18 @@ TEST_F (ChainerRecord, NewRecordSavesEightIdenticalDefaultChildren)
 
 TEST_F (ChainerRecord, ChangesGoToTheCurrentSnapshotOnly)
 {
-    EXPECT_TRUE (data.setParameter ("bc_seqsnap", 5.0f));
-    EXPECT_TRUE (data.setParameter ("bc_seqspd", 3.0f));
+    EXPECT_TRUE (routes.apply ("bc_seqsnap", 5.0f));
+    EXPECT_TRUE (routes.apply ("bc_seqspd", 3.0f));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (data.snapshots[(size_t) i].speed.load(), i == 5 ? 3 : 0) << i;
 
-    EXPECT_TRUE (data.setParameter ("bc_seqsnap", 2.0f));
-    EXPECT_TRUE (data.setParameter ("bc_stpblk4", 9.0f));
+    EXPECT_TRUE (routes.apply ("bc_seqsnap", 2.0f));
+    EXPECT_TRUE (routes.apply ("bc_stpblk4", 9.0f));
     EXPECT_EQ (data.snapshots[2].stepBlock[3].load(), 9);
     EXPECT_EQ (data.snapshots[5].stepBlock[3].load(), 3);
 
-    EXPECT_FALSE (data.setParameter ("bc_stpblk65", 1.0f));
-    EXPECT_FALSE (data.setParameter ("blk1_seqdir", 1.0f));
+    EXPECT_FALSE (routes.apply ("bc_stpblk65", 1.0f));
+    EXPECT_FALSE (routes.apply ("blk1_seqdir", 1.0f));
     EXPECT_EQ (data.currentSnapshot.load(), 2);
 }
 
@@ -77,7 +83,7 @@ TEST_F (ChainerRecord, RoutedValuesStayInsideTheirRanges)
     };
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (data.setParameter (c.id, c.value));
+        ASSERT_TRUE (routes.apply (c.id, c.value));
         const auto& s = data.snapshots[0];
         const juce::String id (c.id);
         const int got = id == "bc_seqdir" ? s.direction.load()
@@ -87,7 +93,7 @@ TEST_F (ChainerRecord, RoutedValuesStayInsideTheirRanges)
                                             : s.stepBlock[0].load();
         EXPECT_EQ (got, c.expected) << c.id << " = " << c.value;
     }
-    data.setParameter ("bc_seqsize", std::numeric_limits<float>::quiet_NaN());
+    routes.apply ("bc_seqsize", std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ (data.snapshots[0].sizeMinus1.load(), 63) << "a non-finite value is ignored";
 }
 

@@ -1,3 +1,4 @@
+#include "core/ParameterRoutes.h"
 #include "engine/MidiRecorder.h"
 #include "support/AllocationGuard.h"
 
@@ -26,13 +27,15 @@ struct RecorderFixture : ::testing::Test
 {
     RecorderFixture()
     {
+        data.buildParameterIdList();
+        routes.add (data);
         recorder.prepare ({ sampleRate, 512, 2 });
         recorder.setBpm (120.0);
     }
 
     void arm (int bars)
     {
-        data.setParameterValue ("record_leng", (float) bars);
+        routes.apply ("record_leng", (float) bars);
         data.armed = true;
     }
 
@@ -87,6 +90,7 @@ struct RecorderFixture : ::testing::Test
     }
 
     MidiRecData data;
+    ParameterRoutes routes;
     MidiRecorder recorder { data };
     juce::int64 played = 0;
 };
@@ -476,17 +480,19 @@ TEST (MidiRecDataParameters, RecordLengthIsTruncatedAndClamped)
     MidiRecData data;
     data.buildParameterIdList();
     EXPECT_EQ (data.parameterIds, juce::StringArray ("record_leng"));
+    ParameterRoutes routes;
+    routes.add (data);
 
     const std::pair<float, int> cases[] = { { 4.9f, 4 }, { 128.0f, 128 }, { 300.0f, 128 }, { -2.0f, 0 }, { 0.0f, 0 } };
     for (const auto& [v, expected] : cases)
     {
-        EXPECT_TRUE (data.handleParameterChange ("record_leng", v));
+        EXPECT_TRUE (routes.apply ("record_leng", v));
         EXPECT_EQ (data.recordLength.load(), expected) << v;
     }
-    data.handleParameterChange ("record_leng", std::numeric_limits<float>::quiet_NaN());
+    routes.apply ("record_leng", std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ (data.recordLength.load(), 0);
-    data.handleParameterChange ("record_leng", 12.0f);
-    EXPECT_FALSE (data.handleParameterChange ("bc_seqsnap", 3.0f));
+    routes.apply ("record_leng", 12.0f);
+    EXPECT_FALSE (routes.apply ("bc_seqsnap", 3.0f));
     EXPECT_EQ (data.recordLength.load(), 12);
 }
 

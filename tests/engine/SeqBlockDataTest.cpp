@@ -1,3 +1,4 @@
+#include "core/ParameterRoutes.h"
 #include "engine/SeqBlockData.h"
 #include "engine/SeqBlockSnapshotFill.h"
 
@@ -74,14 +75,16 @@ TEST (SeqBlockRecord, ParameterChangesGoToTheCurrentSnapshot)
 {
     SeqBlockData data;
     data.buildStateTree (2);
-    EXPECT_TRUE (data.handleParameterChange ("blk3_snap", 5.0f));
+    ParameterRoutes routes;
+    routes.add (data);
+    EXPECT_TRUE (routes.apply ("blk3_snap", 5.0f));
     EXPECT_TRUE (data.snapshots[5].equals (data.snapshots[0])) << "selecting a snapshot copies nothing";
-    EXPECT_TRUE (data.handleParameterChange ("blk3_pitch_stp1", 7.0f));
+    EXPECT_TRUE (routes.apply ("blk3_pitch_stp1", 7.0f));
     EXPECT_EQ (data.snapshots[5].pitch[0].load(), 7);
     EXPECT_EQ (data.snapshots[0].pitch[0].load(), 0);
 
-    EXPECT_FALSE (data.handleParameterChange ("blk1_pitch_stp1", 3.0f));
-    EXPECT_TRUE (data.handleParameterChange ("blk3_lock_stp2", 1.0f));
+    EXPECT_FALSE (routes.apply ("blk1_pitch_stp1", 3.0f));
+    EXPECT_TRUE (routes.apply ("blk3_lock_stp2", 1.0f));
 
     struct Case { int position; float value; float expected; };
     const Case cases[] = {

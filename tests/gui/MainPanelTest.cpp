@@ -48,7 +48,7 @@ struct Rig
         auto* param = p.getValueTreeState()->getParameter (id);
         return param->convertFrom0to1 (param->getValue());
     }
-    void setParameter (const char* id, float value)
+    void setHostParameter (const char* id, float value)
     {
         auto* param = p.getValueTreeState()->getParameter (id);
         param->setValueNotifyingHost (param->convertTo0to1 (value));
@@ -194,8 +194,8 @@ TEST (MainPanel, StoredTabOpensModOnlyForOneAndEveryPageChangeIsStored)
 TEST (MainPanel, ModPageOpensOnTheStoredPairWithItsUnitsLiveAndSeqBindsTheChainerGrid)
 {
     Rig rig ({ { "maintab", 1 }, { "modtab", 1 } });
-    rig.setParameter ("mod3_activeeng", 4.0f);
-    rig.setParameter ("mod4_activeeng", 1.0f);
+    rig.setHostParameter ("mod3_activeeng", 4.0f);
+    rig.setHostParameter ("mod4_activeeng", 1.0f);
     rig.open();
     auto& panel = rig.panel();
     auto& mod = panel.modPage;
@@ -602,7 +602,7 @@ TEST (OctSwingPanel, OctaveButtonsFollowAndSetTheGlobalOctave)
     ASSERT_TRUE (pumpUntil ([&] { return rig.parameter ("global_oct") == 4.0f; }, deadlineMs));
     EXPECT_EQ (lit(), juce::String ("+2"));
 
-    rig.setParameter ("global_oct", 1.0f);
+    rig.setHostParameter ("global_oct", 1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return lit() == "-1"; }, deadlineMs));
     EXPECT_EQ (sel.currentIndex, 1);
 }
@@ -824,7 +824,7 @@ TEST (ScalePanel, HostModeChangeSwitchesTheShownEditor)
     EXPECT_TRUE (frame.modeSelector.buttons[0].getToggleState());
     EXPECT_EQ (frame.modeSelector.buttons[1].getComponentID(), juce::String ("scaler_mode"));
 
-    rig.setParameter ("scaler_mode", 1.0f);
+    rig.setHostParameter ("scaler_mode", 1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return frame.customEditor->isVisible(); }, deadlineMs));
     EXPECT_FALSE (frame.normalEditor->isVisible());
     EXPECT_FALSE (frame.normalEditor->isEnabled());

@@ -2,6 +2,7 @@
 // without allocating once prepared, through every path a block can take.
 #include "support/AllocationGuard.h"
 
+#include "core/ParameterRoutes.h"
 #include "modulation/LfoParams.h"
 #include "modulation/ModulatorRecords.h"
 #include "modulation/ModSlotParams.h"
@@ -20,6 +21,8 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
 
     ModulatorRecords records;
     records.buildParameterIdLists();
+    ParameterRoutes routes;
+    records.addRoutes (routes);
 
     NoxDRAV2_ModEngine engine (records);
     engine.setRandomSeed (99);
@@ -33,35 +36,33 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
     records.slots.setParameterAt (4 + 1, 0.5f);
     records.slots.setParameterAt (4 + 3, 0.5f);
 
-    auto& p = records.probLfo[0];
-    p.setParameter ("mod1_plfo_rate", 0.9f);
-    p.setParameter ("mod1_plfo_raterngonoff", 1.0f);
-    p.setParameter ("mod1_plfo_raterngmin", 0.6f);
-    p.setParameter ("mod1_plfo_phrngonoff", 1.0f);
-    p.setParameter ("mod1_plfo_sat", 1.0f);
-    p.setParameter ("mod1_plfo_squ", 1.0f);
+    routes.apply ("mod1_plfo_rate", 0.9f);
+    routes.apply ("mod1_plfo_raterngonoff", 1.0f);
+    routes.apply ("mod1_plfo_raterngmin", 0.6f);
+    routes.apply ("mod1_plfo_phrngonoff", 1.0f);
+    routes.apply ("mod1_plfo_sat", 1.0f);
+    routes.apply ("mod1_plfo_squ", 1.0f);
 
-    auto& s = records.pallik[1];
-    s.setParameter ("mod2_slfo_spd", 1.0f);
-    s.setParameter ("mod2_slfo_start", 10.0f);
-    s.setParameter ("mod2_slfo_size", 8.0f);
+    routes.apply ("mod2_slfo_spd", 1.0f);
+    routes.apply ("mod2_slfo_start", 10.0f);
+    routes.apply ("mod2_slfo_size", 8.0f);
     for (int k = 1; k <= 16; ++k)
     {
-        s.setParameter ("mod2_slfo_w" + juce::String (k), (float) (k % 13));
-        s.setParameter ("mod2_slfo_vl" + juce::String (k), 0.8f);
-        s.setParameter ("mod2_slfo_m1_r" + juce::String (k), (float) (k % 26));
-        s.setParameter ("mod2_slfo_m2_r" + juce::String (k), (float) k / 16.0f);
+        routes.apply ("mod2_slfo_w" + juce::String (k), (float) (k % 13));
+        routes.apply ("mod2_slfo_vl" + juce::String (k), 0.8f);
+        routes.apply ("mod2_slfo_m1_r" + juce::String (k), (float) (k % 26));
+        routes.apply ("mod2_slfo_m2_r" + juce::String (k), (float) k / 16.0f);
     }
 
-    records.mpeEnv[2].setParameter ("mod3_corvel_sync", 1.0f);
-    records.mpeEnv[2].setParameter ("mod3_corvel_srate", 3.0f);
+    routes.apply ("mod3_corvel_sync", 1.0f);
+    routes.apply ("mod3_corvel_srate", 3.0f);
     juce::Array<float> table;
     for (int k = 0; k < 1024; ++k)
         table.add ((float) (k % 100) / 100.0f);
 
-    records.sah[3].setParameter ("mod4_sah_srcwave", 7.0f);
-    records.sah[3].setParameter ("mod4_sah_srcrate", 0.9f);
-    records.sah[3].setParameter ("mod4_sah_dstrate", 1.0f);
+    routes.apply ("mod4_sah_srcwave", 7.0f);
+    routes.apply ("mod4_sah_srcrate", 0.9f);
+    routes.apply ("mod4_sah_dstrate", 1.0f);
 
     juce::AudioBuffer<float> control (4, blockSize);
     std::array<ModDisplayValues, 4> display;
@@ -86,10 +87,10 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
     nox::test::ScopedAllocationCount guard;
 
     run (200, true);                           // takes the envelope table
-    s.setParameter (swingId, 0.8f); // swing change while playing: the table rebuilds in place
+    routes.apply (swingId, 0.8f); // swing change while playing: the table rebuilds in place
     run (50, true);
-    s.setParameter (swingId, 0.1f);
-    s.setParameter (rateModeId, 1.0f);
+    routes.apply (swingId, 0.1f);
+    routes.apply (rateModeId, 1.0f);
     run (50, true);
     engine.setBpmAll (137.0f);                 // every synced rate recomputes
     run (50, true);

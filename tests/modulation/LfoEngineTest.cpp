@@ -1,3 +1,4 @@
+#include "core/ParameterRoutes.h"
 #include "modulation/CurveShapeFactory.h"
 #include "modulation/LfoParams.h"
 #include "modulation/ModSlotParams.h"
@@ -16,13 +17,14 @@ struct LfoRig
         : rate (sampleRate), block (blockSize)
     {
         params.buildParameterIdList (0);
+        routes.add (params);
         engine.setRandomSeed (seed);
         engine.prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
         smoother.prepare (sampleRate);
         buffer.setSize (1, blockSize);
     }
 
-    void set (const char* suffix, float v) { ASSERT_TRUE (params.setParameter ("mod1" + juce::String (suffix), v)); }
+    void set (const char* suffix, float v) { ASSERT_TRUE (routes.apply ("mod1" + juce::String (suffix), v)); }
 
     const float* render (int n = -1, float ppq = 0.0f, bool playing = false, bool smoothing = false)
     {
@@ -50,6 +52,7 @@ struct LfoRig
     double rate;
     int block;
     LfoParams params;
+    ParameterRoutes routes;
     NoxMod2_LfoEngine engine { 0, params };
     ModDisplayValues display;
     OnePoleSmoother smoother;
@@ -83,30 +86,32 @@ TEST (LfoParams, IdsAndStoredValues)
 {
     LfoParams p;
     p.buildParameterIdList (2);
+    ParameterRoutes routes;
+    routes.add (p);
     EXPECT_EQ (p.parameterIds.size(), 9);
     EXPECT_EQ (p.parameterIds[0], "mod3_lfo_wave");
-    EXPECT_FALSE (p.setParameter ("mod1_lfo_wave", 3.0f));
+    EXPECT_FALSE (routes.apply ("mod1_lfo_wave", 3.0f));
 
     p.rateChanged = false;
-    p.setParameter ("mod3_lfo_wave", 5.9f);
+    routes.apply ("mod3_lfo_wave", 5.9f);
     EXPECT_EQ (p.wave.load(), 5);
-    p.setParameter ("mod3_lfo_wave", 40.0f);
+    routes.apply ("mod3_lfo_wave", 40.0f);
     EXPECT_EQ (p.wave.load(), 7);
     EXPECT_FALSE (p.rateChanged.load());
-    p.setParameter ("mod3_lfo_rate", 0.25f);
+    routes.apply ("mod3_lfo_rate", 0.25f);
     EXPECT_TRUE (p.rateChanged.exchange (false));
-    p.setParameter ("mod3_lfo_ratesync", 1.0f);
+    routes.apply ("mod3_lfo_ratesync", 1.0f);
     EXPECT_TRUE (p.rateSync.load());
     EXPECT_TRUE (p.rateChanged.load());
-    p.setParameter ("mod3_lfo_offst", 1.0f);
+    routes.apply ("mod3_lfo_offst", 1.0f);
     EXPECT_EQ (p.offset.load(), 1.0f);
-    p.setParameter ("mod3_lfo_offst", 0.25f);
+    routes.apply ("mod3_lfo_offst", 0.25f);
     EXPECT_EQ (p.offset.load(), -0.5f);
-    p.setParameter ("mod3_lfo_squ", 1.0f);
-    p.setParameter ("mod3_lfo_sat", 0.0f);
+    routes.apply ("mod3_lfo_squ", 1.0f);
+    routes.apply ("mod3_lfo_sat", 0.0f);
     EXPECT_TRUE (p.square.load());
     EXPECT_FALSE (p.saturate.load());
-    p.setParameter ("mod3_lfo_jit", std::nanf (""));
+    routes.apply ("mod3_lfo_jit", std::nanf (""));
     EXPECT_EQ (p.jitter.load(), 0.0f);
 }
 

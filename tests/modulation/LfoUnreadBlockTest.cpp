@@ -1,6 +1,7 @@
 // A unit whose signal no row reads only runs its state on: once read again,
 // its output, phases, random draws and display values are what rendering
 // every block would have given, bit for bit.
+#include "core/ParameterRoutes.h"
 #include "modulation/LfoParams.h"
 #include "modulation/ModSlotParams.h"
 #include "modulation/NoxMod2_LfoEngine.h"
@@ -17,13 +18,14 @@ struct Lfo
     explicit Lfo (int blockSize)
     {
         params.buildParameterIdList (0);
+        routes.add (params);
         engine.setRandomSeed (99);
         engine.prepare ({ 48000.0, (juce::uint32) blockSize, 1 });
         smoother.prepare (48000.0);
         buffer.setSize (1, blockSize);
     }
 
-    void set (const char* suffix, float v) { params.setParameter ("mod1" + juce::String (suffix), v); }
+    void set (const char* suffix, float v) { routes.apply ("mod1" + juce::String (suffix), v); }
 
     void block (bool read, int n, float ppq, bool playing)
     {
@@ -35,6 +37,7 @@ struct Lfo
     }
 
     LfoParams params;
+    ParameterRoutes routes;
     NoxMod2_LfoEngine engine { 0, params };
     ModDisplayValues display;
     OnePoleSmoother smoother;

@@ -1,3 +1,4 @@
+#include "core/ParameterRoutes.h"
 #include "modulation/LfoParams.h"
 #include "modulation/ModulatorRecords.h"
 #include "modulation/ModSlotParams.h"
@@ -19,6 +20,7 @@ struct ModRig
     explicit ModRig (double sampleRate = 48000.0, int blockSize = 512) : block (blockSize)
     {
         records.buildParameterIdLists();
+        records.addRoutes (routes);
         engine = std::make_unique<NoxDRAV2_ModEngine> (records);
         engine->setRandomSeed (77);
         engine->prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
@@ -28,7 +30,7 @@ struct ModRig
 
     void setLfo (int unit, const char* suffix, float v)
     {
-        ASSERT_TRUE (records.lfo[(size_t) unit].setParameter ("mod" + juce::String (unit + 1) + suffix, v));
+        ASSERT_TRUE (routes.apply ("mod" + juce::String (unit + 1) + suffix, v));
     }
     void setActive (int unit, int kind) { records.slots.setParameterAt (unit, (float) kind); }
     void setSmoothing (int unit, float v) { records.slots.setParameterAt (4 + unit, v); }
@@ -43,6 +45,7 @@ struct ModRig
 
     int block;
     ModulatorRecords records;
+    ParameterRoutes routes;
     std::unique_ptr<NoxDRAV2_ModEngine> engine;
     juce::AudioBuffer<float> control;
     std::array<ModDisplayValues, 4> display;

@@ -1,3 +1,4 @@
+#include "core/ParameterRoutes.h"
 #include "modulation/ModMatrixRow.h"
 #include "modulation/NoxDRAV2_ModEngine.h"
 
@@ -32,11 +33,13 @@ void initRows (std::array<ModMatrixRow, 8>& rows)
 
 void route (ModMatrixRow& row, int source, int target, float depthParam, float minimum = 0.0f, float range = 1.0f)
 {
-    row.setParameter (row.parameterIds[0], (float) source);
-    row.setParameter (row.parameterIds[1], (float) target);
-    row.setParameter (row.parameterIds[2], depthParam);
-    row.setParameter (row.parameterIds[3], minimum);
-    row.setParameter (row.parameterIds[4], range);
+    ParameterRoutes routes;
+    routes.add (row);
+    routes.apply (row.parameterIds[0], (float) source);
+    routes.apply (row.parameterIds[1], (float) target);
+    routes.apply (row.parameterIds[2], depthParam);
+    routes.apply (row.parameterIds[3], minimum);
+    routes.apply (row.parameterIds[4], range);
 }
 
 // Expected decoding of one target value, by ranges of the target parameter.
@@ -76,7 +79,9 @@ TEST (ModMatrix, IdsOfEachRow)
     EXPECT_EQ (rows[0].parameterIds, juce::StringArray ({ "modmx1_src", "modmx1_trg", "modmx1_dep", "modmx1_min", "modmx1_rng" }));
     EXPECT_EQ (rows[7].parameterIds[4], "modmx8_rng");
     EXPECT_EQ (rows[5].row.load(), 5);
-    EXPECT_FALSE (rows[0].setParameter ("modmx2_src", 1.0f));
+    ParameterRoutes firstRow;
+    firstRow.add (rows[0]);
+    EXPECT_FALSE (firstRow.apply ("modmx2_src", 1.0f));
     EXPECT_EQ (rows[0].source.load(), 0);
 }
 
@@ -248,13 +253,15 @@ TEST (ModMatrix, SourceBackToZeroRemovesTheRowButKeepsItsTarget)
     lists.build (rows);
     EXPECT_EQ (lists.blocks[3].size(), 1);
 
-    rows[4].setParameter ("modmx5_src", 0.0f);
+    ParameterRoutes routes;
+    routes.add (rows);
+    routes.apply ("modmx5_src", 0.0f);
     lists.build (rows);
     EXPECT_TRUE (lists.blocks[3].isEmpty());
     EXPECT_EQ (rows[4].kind.load(), 1);
     EXPECT_EQ (rows[4].targetBlock.load(), 3);
 
-    rows[4].setParameter ("modmx5_src", 4.0f);
+    routes.apply ("modmx5_src", 4.0f);
     lists.build (rows);
     ASSERT_EQ (lists.blocks[3].size(), 1);
     EXPECT_EQ (lists.blocks[3][0].source, 4);

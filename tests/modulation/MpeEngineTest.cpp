@@ -1,6 +1,7 @@
 #include "EngineKindsTestHelpers.h"
 #include "support/AllocationGuard.h"
 
+#include "core/ParameterRoutes.h"
 #include "modulation/MpeEnvParams.h"
 #include "modulation/NoxMod2_MpeEngine.h"
 
@@ -15,11 +16,16 @@ namespace
 {
 struct MpeRig
 {
-    MpeRig() { params.buildParameterIdList (0); }
+    MpeRig()
+    {
+        params.buildParameterIdList (0);
+        routes.add (params);
+    }
 
-    void set (const juce::String& suffix, float v) { ASSERT_TRUE (params.setParameter ("mod1_corvel_" + suffix, v)) << suffix; }
+    void set (const juce::String& suffix, float v) { ASSERT_TRUE (routes.apply ("mod1_corvel_" + suffix, v)) << suffix; }
 
     MpeEnvParams params;
+    ParameterRoutes routes;
     NoxMod2_MpeEngine engine { 0, params };
 };
 
@@ -363,12 +369,14 @@ TEST (MpeEnvParams, ParametersAndPointTree)
 {
     MpeEnvParams p;
     p.buildParameterIdList (3);
+    ParameterRoutes routes;
+    routes.add (p);
     EXPECT_EQ (p.parameterIds, juce::StringArray ({ "mod4_corvel_frate", "mod4_corvel_srate", "mod4_corvel_sync" }));
     EXPECT_TRUE (p.pointTree.hasType ("mpe4"));
 
-    EXPECT_FALSE (p.setParameter ("mod1_corvel_sync", 1.0f));
+    EXPECT_FALSE (routes.apply ("mod1_corvel_sync", 1.0f));
     EXPECT_FALSE (p.rateChanged.load());
-    EXPECT_TRUE (p.setParameter ("mod4_corvel_srate", 27.0f));
+    EXPECT_TRUE (routes.apply ("mod4_corvel_srate", 27.0f));
     EXPECT_EQ (p.syncRate.load(), 1.0f);
     EXPECT_TRUE (p.rateChanged.load());
 

@@ -1,5 +1,6 @@
 #include "EngineKindsTestHelpers.h"
 
+#include "core/ParameterRoutes.h"
 #include "modulation/NoxMod2_PallikEngine.h"
 #include "modulation/PallikParams.h"
 
@@ -14,10 +15,11 @@ struct PallikRig
     PallikRig()
     {
         params.buildParameterIdList (0);
+        routes.add (params);
         engine.setBpm (120.0f);
     }
 
-    void set (const juce::String& suffix, float v) { ASSERT_TRUE (params.setParameter ("mod1_slfo_" + suffix, v)) << suffix; }
+    void set (const juce::String& suffix, float v) { ASSERT_TRUE (routes.apply ("mod1_slfo_" + suffix, v)) << suffix; }
     void setAllSteps (const juce::String& row, float v)
     {
         for (int k = 1; k <= 16; ++k)
@@ -25,6 +27,7 @@ struct PallikRig
     }
 
     PallikParams params;
+    ParameterRoutes routes;
     NoxMod2_PallikEngine engine { 0, params };
 };
 
@@ -337,18 +340,20 @@ TEST (PallikParams, StoresByTheUnitsOwnIdsOnly)
 {
     PallikParams p;
     p.buildParameterIdList (2);
+    ParameterRoutes routes;
+    routes.add (p);
     ASSERT_EQ (p.parameterIds.size(), 85);
-    EXPECT_TRUE (p.setParameter ("mod3_slfo_w4", 7.0f));
+    EXPECT_TRUE (routes.apply ("mod3_slfo_w4", 7.0f));
     EXPECT_EQ (p.wave[3].load(), 7);
-    EXPECT_FALSE (p.setParameter ("mod2_slfo_w4", 9.0f));
+    EXPECT_FALSE (routes.apply ("mod2_slfo_w4", 9.0f));
     EXPECT_EQ (p.wave[3].load(), 7);
 
     // Integer fields truncate and stay in their range.
-    EXPECT_TRUE (p.setParameter ("mod3_slfo_spd", 30.7f));
+    EXPECT_TRUE (routes.apply ("mod3_slfo_spd", 30.7f));
     EXPECT_EQ (p.speed.load(), 24);
-    EXPECT_TRUE (p.setParameter ("mod3_slfo_m1_r16", 3.9f));
+    EXPECT_TRUE (routes.apply ("mod3_slfo_m1_r16", 3.9f));
     EXPECT_EQ (p.rateIndex[15].load(), 3);
     EXPECT_TRUE (p.rateIndexChanged.load());
-    EXPECT_TRUE (p.setParameter ("mod3_slfo_on9", 0.0f));
+    EXPECT_TRUE (routes.apply ("mod3_slfo_on9", 0.0f));
     EXPECT_EQ (p.on[8].load(), 0.0f);
 }

@@ -1,5 +1,6 @@
 #include "EngineKindsTestHelpers.h"
 
+#include "core/ParameterRoutes.h"
 #include "modulation/NoxMod2_ProbLfoEngine.h"
 #include "modulation/ProbLfoParams.h"
 
@@ -18,10 +19,11 @@ struct ProbLfoRig
     ProbLfoRig()
     {
         params.buildParameterIdList (0);
+        routes.add (params);
         engine.setRandomSeed (seed);
     }
 
-    void set (const juce::String& suffix, float v) { ASSERT_TRUE (params.setParameter ("mod1_plfo_" + suffix, v)) << suffix; }
+    void set (const juce::String& suffix, float v) { ASSERT_TRUE (routes.apply ("mod1_plfo_" + suffix, v)) << suffix; }
 
     void setWeights (const std::array<float, 8>& w)
     {
@@ -30,6 +32,7 @@ struct ProbLfoRig
     }
 
     ProbLfoParams params;
+    ParameterRoutes routes;
     NoxMod2_ProbLfoEngine engine { 0, params };
 };
 
@@ -299,17 +302,19 @@ TEST (ProbLfoParams, RefusesForeignIdsAndStoresSwitchesAsOnOff)
 {
     ProbLfoParams p;
     p.buildParameterIdList (2);
+    ParameterRoutes routes;
+    routes.add (p);
     ASSERT_EQ (p.parameterIds.size(), 20);
-    EXPECT_FALSE (p.setParameter ("mod1_plfo_rate", 0.9f));
+    EXPECT_FALSE (routes.apply ("mod1_plfo_rate", 0.9f));
     EXPECT_EQ (p.rate.load(), 0.5f);
 
     p.rateChanged = false;
-    EXPECT_TRUE (p.setParameter ("mod3_plfo_rate", 0.9f));
+    EXPECT_TRUE (routes.apply ("mod3_plfo_rate", 0.9f));
     EXPECT_EQ (p.rate.load(), 0.9f);
     EXPECT_TRUE (p.rateChanged.load());
 
-    EXPECT_TRUE (p.setParameter ("mod3_plfo_sat", 0.3f));
+    EXPECT_TRUE (routes.apply ("mod3_plfo_sat", 0.3f));
     EXPECT_TRUE (p.saturationSwitch.load());
-    EXPECT_TRUE (p.setParameter ("mod3_plfo_wp8", 0.25f));
+    EXPECT_TRUE (routes.apply ("mod3_plfo_wp8", 0.25f));
     EXPECT_EQ (p.weight[7].load(), 0.25f);
 }

@@ -1,5 +1,6 @@
 #include "EngineKindsTestHelpers.h"
 
+#include "core/ParameterRoutes.h"
 #include "modulation/NoxMod2_SahEngine.h"
 #include "modulation/SahParams.h"
 
@@ -17,12 +18,14 @@ struct SahRig
     SahRig()
     {
         params.buildParameterIdList (0);
+        routes.add (params);
         engine.setRandomSeed (seed);
     }
 
-    void set (const juce::String& suffix, float v) { ASSERT_TRUE (params.setParameter ("mod1_sah_" + suffix, v)) << suffix; }
+    void set (const juce::String& suffix, float v) { ASSERT_TRUE (routes.apply ("mod1_sah_" + suffix, v)) << suffix; }
 
     SahParams params;
+    ParameterRoutes routes;
     NoxMod2_SahEngine engine { 0, params };
 };
 } // namespace
@@ -225,19 +228,21 @@ TEST (SahParams, RefusesForeignIdsAndRaisesTheRightFlags)
 {
     SahParams p;
     p.buildParameterIdList (1);
+    ParameterRoutes routes;
+    routes.add (p);
     p.sourceChanged = false;
     p.clockChanged = false;
 
-    EXPECT_FALSE (p.setParameter ("mod1_sah_srcwave", 3.0f));
-    EXPECT_TRUE (p.setParameter ("mod2_sah_srcwave", 9.5f));
+    EXPECT_FALSE (routes.apply ("mod1_sah_srcwave", 3.0f));
+    EXPECT_TRUE (routes.apply ("mod2_sah_srcwave", 9.5f));
     EXPECT_EQ (p.sourceWave.load(), 7);
-    EXPECT_TRUE (p.setParameter ("mod2_sah_srcph", 0.4f));
+    EXPECT_TRUE (routes.apply ("mod2_sah_srcph", 0.4f));
     EXPECT_FALSE (p.sourceChanged.load());
     EXPECT_FALSE (p.clockChanged.load());
 
-    EXPECT_TRUE (p.setParameter ("mod2_sah_srcsync", 1.0f));
+    EXPECT_TRUE (routes.apply ("mod2_sah_srcsync", 1.0f));
     EXPECT_TRUE (p.sourceChanged.load());
     EXPECT_FALSE (p.clockChanged.load());
-    EXPECT_TRUE (p.setParameter ("mod2_sah_dstrate", 0.2f));
+    EXPECT_TRUE (routes.apply ("mod2_sah_dstrate", 0.2f));
     EXPECT_TRUE (p.clockChanged.load());
 }

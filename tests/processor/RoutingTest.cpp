@@ -1,6 +1,10 @@
+#include "core/ParameterRoutes.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -106,4 +110,41 @@ TEST (Routing, AllDefaultsReachTheirRecordsAtCreation)
     EXPECT_TRUE (p.blockChainerData.onOff.load());
     for (auto& s : p.modSlotParams.slots)
         EXPECT_FALSE (s.smoothingOn.load());
+}
+
+namespace
+{
+// A record that notes every store it is given.
+struct NotingRecord
+{
+    juce::StringArray parameterIds;
+    std::vector<std::pair<int, float>> stores;
+
+    void setParameterAt (int position, float value) noexcept { stores.emplace_back (position, value); }
+};
+} // namespace
+
+TEST (Routing, AnIdGoesToTheFirstRecordHoldingItAtItsPosition)
+{
+    NotingRecord first, second;
+    first.parameterIds = { "a", "shared" };
+    second.parameterIds = { "shared", "b", "c" };
+    ParameterRoutes routes;
+    routes.add (first);
+    routes.add (second);
+
+    const auto* route = routes.apply ("shared", 0.5f);
+    ASSERT_NE (route, nullptr);
+    EXPECT_TRUE (route->isTo (&first));
+    EXPECT_EQ (route->position, 1);
+
+    route = routes.apply ("c", 2.0f);
+    ASSERT_NE (route, nullptr);
+    EXPECT_TRUE (route->isTo (&second));
+    EXPECT_EQ (route->position, 2);
+
+    EXPECT_EQ (routes.apply ("d", 3.0f), nullptr);
+    EXPECT_FALSE (routes.contains ("d"));
+    EXPECT_EQ (first.stores, (std::vector<std::pair<int, float>> { { 1, 0.5f } }));
+    EXPECT_EQ (second.stores, (std::vector<std::pair<int, float>> { { 2, 2.0f } }));
 }
