@@ -18,11 +18,33 @@ bool ModulatorPhasor::generate (int n) noexcept
 
     n = juce::jmin (n, phaseBuffer.getNumSamples());
     const bool wrapped = step (phaseBuffer.getWritePointer (0), n, phaseOffset);
+    copyToSecondChannel (n);
+    return wrapped;
+}
 
+void ModulatorPhasor::generateTogether (ModulatorPhasor& a, ModulatorPhasor& b, int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    const int na = juce::jmin (n, a.phaseBuffer.getNumSamples());
+    if (na != juce::jmin (n, b.phaseBuffer.getNumSamples()))
+    {
+        a.generate (n);
+        b.generate (n);
+        return;
+    }
+
+    stepTogether (a, a.phaseBuffer.getWritePointer (0), a.phaseOffset, b, b.phaseBuffer.getWritePointer (0),
+                  b.phaseOffset, na);
+    a.copyToSecondChannel (na);
+    b.copyToSecondChannel (na);
+}
+
+void ModulatorPhasor::copyToSecondChannel (int n) noexcept
+{
     if (phaseBuffer.getNumChannels() > 1)
         phaseBuffer.copyFrom (1, 0, phaseBuffer, 0, 0, n);
-
-    return wrapped;
 }
 
 void ModulatorPhasor::advance (int n) noexcept

@@ -29,6 +29,9 @@ public:
     // the phase wrapped inside the block (it ends lower than it started).
     bool generate (int n) noexcept;
 
+    // a.generate (n) and b.generate (n) in one pass over the samples.
+    static void generateTogether (ModulatorPhasor& a, ModulatorPhasor& b, int n) noexcept;
+
     // Moves the phase and the frequency glide on by n samples exactly as
     // generate (n) does, without writing the phases: for a block whose
     // phases nobody reads.
@@ -43,6 +46,9 @@ public:
 
     float phaseOffset = 0.0f;
     juce::AudioBuffer<float> phaseBuffer;
+
+private:
+    void copyToSecondChannel (int n) noexcept;
 };
 
 //==============================================================================
@@ -138,6 +144,14 @@ public:
 
     // Reads a table at phase x in [0, 1) without range checks.
     static float lookUp (const NoxMod2_WaveTable& table, float x) noexcept { return table.processSampleUnchecked (x); }
+
+    // The saturation stage: out[i] = tanh (2 out[i]) by the fast rational
+    // approximation, inline so that the loop vectorises.
+    static void saturate (float* out, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = juce::dsp::FastMathApproximations::tanh (out[i] * 2.0f);
+    }
 
     void reset() override {}
 

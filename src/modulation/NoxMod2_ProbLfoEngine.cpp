@@ -18,7 +18,6 @@ void NoxMod2_ProbLfoEngine::buildWaveTables()
 {
     for (size_t i = 0; i < waveTables.size(); ++i)
         initWaveTable (waveTables[i], waveShapes[i]);
-    saturator.functionToUse = juce::dsp::FastMathApproximations::tanh<float>;
 }
 
 void NoxMod2_ProbLfoEngine::reset()
@@ -228,8 +227,7 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
 
     // ... and the one named "_plfo_squ" saturates.
     if (params.squareSwitch.load (relaxed))
-        for (int i = 0; i < n; ++i)
-            out[i] = saturator.processSample (out[i] * 2.0f);
+        saturate (out, n);
 
     if (context.smoothingOn)
         context.smoother.process (context.block.getSubBlock (0, (size_t) n));

@@ -58,7 +58,6 @@ private:
     std::array<int, numWaves> intWeights;
     int publishCountdown = 0;
     int publishInterval = 1000;
-    juce::dsp::WaveShaper<float, float (*) (float)> saturator { nullptr };
 
     // A synced rate was computed for the tempo at that moment; a tempo change
     // recomputes it in the next block. The rate drawn from the rate range is
