@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -118,6 +121,76 @@ TEST (Phasor, PhaseOffsetShiftsTheOutputOnly)
     p.generate (4);
     EXPECT_NEAR (p.getPhases()[0], 0.25f, 1.0e-6f);
     EXPECT_NEAR (p.phase, std::fmod (0.5f + 4.0f * 0.1f / 1000.0f, 1.0f), 1.0e-6f);
+}
+
+// The phases, the end phase and the wrap flag are those of the plain
+// recurrence p = fmod (p + f / rate, 1) with the offset added and wrapped per
+// sample, bit for bit, on the short paths and on the general ones; and two
+// phasors stepped together give what each gives alone.
+TEST (Phasor, PhasesAreTheSampleBySampleRecurrenceBitForBit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { float start, hz, offset; bool glide; } cases[] = {
+        { 0.0f, 0.1f, 0.0f, false },    { 0.3f, 20.0f, 0.0f, false },     { 0.9f, 733.0f, 0.2f, false },
+        { 0.999f, 20.0f, 0.9999f, false }, { -0.25f, 20.0f, 0.5f, false },  { 1.5f, 20.0f, 0.4f, false },
+        { 0.2f, 60000.0f, 0.3f, false }, { 0.2f, 20.0f, -0.3f, false },    { 0.2f, 20.0f, 1.5f, false },
+        { nan, 20.0f, 0.1f, false },    { 0.7f, 2000.0f, 0.6f, true },    { 0.1f, 0.0f, 0.6f, false },
+    };
+    constexpr int n = 200;
+
+    for (const auto& c : cases)
+    {
+        auto make = [&c]
+        {
+            ModulatorPhasor p;
+            p.allocate (1, n);
+            p.prepare (specAt (48000.0, n));
+            p.setFrequency (c.hz);
+            if (! c.glide)
+                p.frequency.setCurrentAndTargetValue (c.hz);
+            p.phase = c.start;
+            p.phaseOffset = c.offset;
+            return p;
+        };
+
+        auto reference = make();
+        std::vector<float> expected ((size_t) n);
+        float q = reference.phase;
+        for (int i = 0; i < n; ++i)
+        {
+            expected[(size_t) i] = c.offset != 0.0f ? std::fmod (q + c.offset, 1.0f) : q;
+            const float f = c.glide ? reference.frequency.getNextValue() : c.hz;
+            q = std::fmod (q + f * reference.inverseSampleRate, 1.0f);
+        }
+        const float expectedEnd = c.glide ? q : std::fmod (c.start + (float) n * (c.hz * reference.inverseSampleRate), 1.0f);
+
+        auto alone = make();
+        const bool wrapped = alone.generate (n);
+        auto first = make();
+        auto second = make();
+        second.phase = c.start == c.start ? std::fmod (c.start + 0.37f, 1.0f) : 0.37f;
+        auto secondAlone = second;
+        ModulatorPhasor::generateTogether (first, second, n);
+        secondAlone.generate (n);
+
+        const auto bits = [] (float x)
+        {
+            juce::uint32 b = 0;
+            std::memcpy (&b, &x, sizeof b);
+            return b;
+        };
+        SCOPED_TRACE (juce::String (c.start) + " " + juce::String (c.hz) + " Hz, offset " + juce::String (c.offset));
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (bits (alone.getPhases()[i]), bits (expected[(size_t) i])) << i;
+            ASSERT_EQ (bits (first.getPhases()[i]), bits (expected[(size_t) i])) << i;
+            ASSERT_EQ (bits (second.getPhases()[i]), bits (secondAlone.getPhases()[i])) << i;
+        }
+        EXPECT_EQ (bits (alone.phase), bits (expectedEnd));
+        EXPECT_EQ (bits (first.phase), bits (expectedEnd));
+        EXPECT_EQ (bits (second.phase), bits (secondAlone.phase));
+        EXPECT_EQ (wrapped, alone.phase < c.start);
+    }
 }
 
 TEST (Phasor, FrequencyChangeGlidesLinearly)
