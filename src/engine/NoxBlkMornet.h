@@ -119,4 +119,28 @@ public:
     const std::array<double, 8> sizeFactors { 0.25, 0.125, 0.0833333333, 0.0625, 0.05, 0.041666666, 0.03571428571, 0.03125 };
     const std::array<int, 4> directionKinds { 0, 1, 4, 5 };
     const std::array<double, 2> swingByParity { 0.0, 0.5 };
+
+private:
+    // The time slots of one advance.
+    struct TickLayout
+    {
+        int numSteps;
+        int repeats;
+        float swing;
+        const std::array<float, 8>& shifts;
+
+        int ticksPerChainerStep() const noexcept { return numSteps * repeats; }
+    };
+
+    // Sets the block phase increment and writes the phase of each of count
+    // samples into phaseBuffer, moving the block phase on.
+    void writeBlockPhases (double increment, int count) noexcept;
+    // Counts one wrap when the block phase wraps within the count samples.
+    void countWrapIn (int count) noexcept;
+    // Queues every tick whose shifted phase is crossed in the count samples;
+    // w is the offset of the next tick's slot.
+    void queueStartingTicks (const TickLayout& layout, int kind, int start, int count, double w,
+                             StepQueue& queue) noexcept;
+    // Makes tick the current one and queues its step.
+    void startTick (int tick, int numSteps, int kind, int sampleOffset, StepQueue& queue) noexcept;
 };
