@@ -172,15 +172,16 @@ private:
 
     // out[i] = wrapToUnit (out[i] + offset), the phase offset applied after
     // the phases are written: a loop without a dependency between samples,
-    // with the short form of the wrap when phases and offset lie in [0, 1).
+    // with a branch-free (vectorised) form of the wrap when phases and offset
+    // lie in [0, 1).
     static void addWrappedOffset (T* out, int n, T offset, bool phasesInUnit) noexcept
     {
         if (phasesInUnit && isInUnit (offset))
         {
             for (int i = 0; i < n; ++i)
             {
-                const T x = out[i] + offset;
-                out[i] = x >= (T) 1 ? x - (T) 1 : x;
+                const T x = out[i] + offset; // in [0, 2): truncation gives 0 or 1
+                out[i] = x - (T) (int) x;
             }
             return;
         }
