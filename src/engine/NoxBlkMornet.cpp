@@ -7,23 +7,16 @@
 
 using nox::positiveMod;
 
-NoxDRAV2_SeqBlockEngineBase::NoxDRAV2_SeqBlockEngineBase()
-{
-    for (int i = 0; i < numStepValues; ++i)
-        stepValues[(size_t) i] = i % 64;
-    random.setSeedRandomly();
-}
+NoxDRAV2_SeqBlockEngineBase::NoxDRAV2_SeqBlockEngineBase() = default;
 
 void NoxDRAV2_SeqBlockEngineBase::seedRandom (std::uint64_t seed) noexcept
 {
-    random.setSeed ((juce::int64) nox::mixSeed (seed, 0));
-    shuffler.seed (nox::mixSeed (seed, 1));
+    seedStreams (seed, 0);
 }
 
 void NoxDRAV2_SeqBlockEngineBase::reshuffle (int count) noexcept
 {
-    shuffleOrder = shuffleTemplate;
-    shuffler.permute (shuffleOrder, juce::jlimit (0, maxShuffleSteps, count));
+    shuffleFirst (count);
 }
 
 int NoxDRAV2_SeqBlockEngineBase::pickStep (int tick, int kind, int base, int count, int wraps, const int* values) noexcept

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/EngineRandom.h"
 #include "engine/NoteLengthTable.h"
+#include "engine/StepPickingSource.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -42,12 +42,11 @@ private:
 
 // Step-engine base of the sequence blocks: step picking by direction over up to
 // 16 steps and the shuffled order.
-class NoxDRAV2_SeqBlockEngineBase
+class NoxDRAV2_SeqBlockEngineBase : public StepPickingSource<8>
 {
 public:
-    static constexpr int numStepValues = 256;
     static constexpr int maxTableSteps = 16;
-    static constexpr int maxShuffleSteps = 8;
+    static constexpr int maxShuffleSteps = orderSize;
 
     NoxDRAV2_SeqBlockEngineBase();
     virtual ~NoxDRAV2_SeqBlockEngineBase() = default;
@@ -72,11 +71,6 @@ public:
     double bpm = 10.0;
     int currentTick = -1;
     int wrapCount = 0;
-    std::array<int, numStepValues> stepValues {};
-    juce::Random random;
-    nox::ShuffleGenerator shuffler;
-    std::array<int, maxShuffleSteps> shuffleOrder { 0, 1, 2, 3, 4, 5, 6, 7 };
-    const std::array<int, maxShuffleSteps> shuffleTemplate { 0, 1, 2, 3, 4, 5, 6, 7 };
 
 private:
     JUCE_DECLARE_NON_COPYABLE (NoxDRAV2_SeqBlockEngineBase)
