@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <atomic>
 
 struct ModDisplayValues;
@@ -40,6 +41,14 @@ public:
     // Sets the phase from a host position in quarter notes, using the target
     // (not the gliding) frequency.
     void syncToPosition (float ppq) noexcept;
+
+    // Takes a phase offset parameter value, limited to [0, 0.9999]; an
+    // unchanged value leaves the offset as it is.
+    void setPhaseOffset (float x) noexcept
+    {
+        if (x != phaseOffset)
+            phaseOffset = juce::jlimit (0.0f, 0.9999f, x);
+    }
 
     const float* getPhases (int channel = 0) const noexcept { return phaseBuffer.getReadPointer (channel); }
     float* getPhasesForWriting (int channel = 0) noexcept { return phaseBuffer.getWritePointer (channel); }
@@ -164,6 +173,14 @@ public:
 protected:
     // Builds `table` from curve shape `shapeIndex` over [0, 1] with 128 points.
     void initWaveTable (NoxMod2_WaveTable& table, int shapeIndex);
+
+    // Builds every table from the curve shape at the same position.
+    template <size_t N>
+    void initWaveTables (std::array<NoxMod2_WaveTable, N>& tables, const std::array<int, N>& shapeIndices)
+    {
+        for (size_t i = 0; i < N; ++i)
+            initWaveTable (tables[i], shapeIndices[i]);
+    }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_EngineBase)

@@ -16,8 +16,7 @@ NoxMod2_LfoEngine::~NoxMod2_LfoEngine() = default;
 
 void NoxMod2_LfoEngine::buildWaveTables()
 {
-    for (size_t w = 0; w < waveTables.size(); ++w)
-        initWaveTable (waveTables[w], waveShapes[w]);
+    initWaveTables (waveTables, waveShapes);
 }
 
 void NoxMod2_LfoEngine::setRandomSeed (juce::int64 seed)
@@ -86,9 +85,7 @@ void NoxMod2_LfoEngine::stepPhase (float ppqPosition, bool playing, int n, bool 
     if (playing)
         syncToPosition (ppqPosition);
 
-    const float phaseParam = params.phaseParam.load (std::memory_order_relaxed);
-    if (phaseParam != mainPhasor.phaseOffset)
-        mainPhasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, phaseParam);
+    mainPhasor.setPhaseOffset (params.phaseParam.load (std::memory_order_relaxed));
 
     const bool jittering = jitter > 0.0f;
     if (jittering)

@@ -16,8 +16,7 @@ NoxMod2_ProbLfoEngine::~NoxMod2_ProbLfoEngine() = default;
 
 void NoxMod2_ProbLfoEngine::buildWaveTables()
 {
-    for (size_t i = 0; i < waveTables.size(); ++i)
-        initWaveTable (waveTables[i], waveShapes[i]);
+    initWaveTables (waveTables, waveShapes);
 }
 
 void NoxMod2_ProbLfoEngine::reset()
@@ -93,12 +92,6 @@ float NoxMod2_ProbLfoEngine::phaseRangeOffset() noexcept
     return juce::jlimit (0.0f, 1.0f, lo + random.nextFloat() * (hi - lo));
 }
 
-void NoxMod2_ProbLfoEngine::setPhaseOffset (float x) noexcept
-{
-    if (x != phasor.phaseOffset)
-        phasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, x);
-}
-
 int NoxMod2_ProbLfoEngine::chooseWave() noexcept
 {
     if (params.weightsChanged.exchange (false, std::memory_order_relaxed))
@@ -133,7 +126,7 @@ void NoxMod2_ProbLfoEngine::startCycle() noexcept
     randomLevel = random.nextFloat();
     if (params.rateRangeOn.load (std::memory_order_relaxed))
         applyRateRange();
-    setPhaseOffset (phaseRangeOffset());
+    phasor.setPhaseOffset (phaseRangeOffset());
     ++cycleCount;
 }
 
@@ -174,13 +167,13 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
         applyRateRange();
 
     if (params.phaseRangeChanged.exchange (false, relaxed))
-        setPhaseOffset (phaseRangeOffset());
+        phasor.setPhaseOffset (phaseRangeOffset());
 
     if (params.rateChanged.exchange (false, relaxed))
         updateRate();
 
     if (! params.phaseRangeOn.load (relaxed))
-        setPhaseOffset (params.phase.load (relaxed));
+        phasor.setPhaseOffset (params.phase.load (relaxed));
 
     phasor.generate (n);
     const float* phases = phasor.getPhases();

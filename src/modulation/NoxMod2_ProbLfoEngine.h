@@ -45,7 +45,6 @@ private:
     void updateRate() noexcept;
     void applyRateRange() noexcept;
     float phaseRangeOffset() noexcept;
-    void setPhaseOffset (float x) noexcept;
     void startCycle() noexcept;
     float waveValue (int wave, float x) const noexcept;
 

@@ -15,8 +15,7 @@ NoxMod2_SahEngine::~NoxMod2_SahEngine() = default;
 
 void NoxMod2_SahEngine::buildWaveTables()
 {
-    for (size_t i = 0; i < waveTables.size(); ++i)
-        initWaveTable (waveTables[i], waveShapes[i]);
+    initWaveTables (waveTables, waveShapes);
 }
 
 void NoxMod2_SahEngine::reset()
@@ -116,9 +115,7 @@ void NoxMod2_SahEngine::renderBlock (const ModRenderContext& context)
     if (params.clockChanged.exchange (false, relaxed))
         updateRates();
 
-    const float sourcePhase = params.sourcePhase.load (relaxed);
-    if (sourcePhase != sourcePhasor.phaseOffset)
-        sourcePhasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, sourcePhase);
+    sourcePhasor.setPhaseOffset (params.sourcePhase.load (relaxed));
 
     sourcePhasor.generate (n);
 
