@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <utility>
 
 struct ModDisplayValues;
 
@@ -171,6 +172,21 @@ public:
 
 
 protected:
+    // The tempo a phasor runs at: at least 10 BPM. A change from the phasor's
+    // tempo `current` is kept for takeTempoChange.
+    float acceptTempo (float newBpm, float current) noexcept
+    {
+        const float tempo = juce::jmax (newBpm, 10.0f);
+        if (tempo != current)
+            tempoChangePending = true;
+        return tempo;
+    }
+
+    // True once after a tempo change: the next block recomputes its synced
+    // rates before it takes the phase from the host position, so both use the
+    // new tempo.
+    bool takeTempoChange() noexcept { return std::exchange (tempoChangePending, false); }
+
     // Builds `table` from curve shape `shapeIndex` over [0, 1] with 128 points.
     void initWaveTable (NoxMod2_WaveTable& table, int shapeIndex);
 
@@ -183,5 +199,7 @@ protected:
     }
 
 private:
+    bool tempoChangePending = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_EngineBase)
 };

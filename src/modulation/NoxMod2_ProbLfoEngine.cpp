@@ -38,10 +38,7 @@ void NoxMod2_ProbLfoEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
 void NoxMod2_ProbLfoEngine::setBpm (float newBpm)
 {
-    const float tempo = juce::jmax (newBpm, 10.0f);
-    if (tempo != phasor.bpm)
-        tempoChanged = true;
-    phasor.setBpm (tempo);
+    phasor.setBpm (acceptTempo (newBpm, phasor.bpm));
 }
 
 void NoxMod2_ProbLfoEngine::syncToPosition (float ppqPosition)
@@ -146,11 +143,8 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
     constexpr auto relaxed = std::memory_order_relaxed;
     auto* out = context.block.getChannelPointer (0);
 
-    // After a tempo change a synced rate is recomputed before the phase is
-    // taken from the host position, so both use the new tempo.
-    if (tempoChanged)
+    if (takeTempoChange())
     {
-        tempoChanged = false;
         if (phasor.synced)
         {
             if (rateFromRange && params.rateRangeOn.load (relaxed))

@@ -61,7 +61,6 @@ private:
     // A synced rate was computed for the tempo at that moment; a tempo change
     // recomputes it in the next block. The rate drawn from the rate range is
     // remembered so that the recomputation keeps the cycle's draw.
-    bool tempoChanged = false;
     bool rateFromRange = false;
     float rangeRateValue = 0.0f;
     int cycleCount = 0;
