@@ -74,11 +74,18 @@ public:
 
     void clear() noexcept { state[0] = state[1] = 0.0f; }
 
+    static constexpr int chunkLength = 64;
+
     float sampleRate = 1000.0f;
     float inverseSampleRate = 0.0f;
     float state[2] { 0.0f, 0.0f };
     float coefficient = 0.0f;
     float cutoff = 10.0f;
+
+private:
+    // Filters n (at most chunkLength) samples in place from state s; returns
+    // the state after them.
+    float processChunk (float* data, int n, float s) const noexcept;
 };
 
 //==============================================================================

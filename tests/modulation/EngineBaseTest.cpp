@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -260,6 +261,67 @@ TEST (Smoother, SettlesWithinOnePercentInAboutSeventyMilliseconds)
         const double seconds = samples / rate;
         EXPECT_GT (seconds, 0.06) << rate;
         EXPECT_LT (seconds, 0.08) << rate;
+    }
+}
+
+// Every output sample and the state are those of the plain recurrence
+// y = s + v, s += 2 v with v = (x - s) c, bit for bit: for ordinary control
+// signals, and for inputs so small that v is subnormal (or flushed to zero
+// under the audio thread's denormal mode), at block lengths that end inside a
+// chunk and span several.
+TEST (Smoother, OutputIsThePlainRecurrenceBitForBit)
+{
+    const auto bits = [] (float x)
+    {
+        juce::uint32 b = 0;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    };
+    const struct { const char* name; float start, level, step; } signals[] = {
+        { "ramp", 0.25f, 0.0f, 0.0037f },
+        { "tiny", 0.0f, 1.2e-35f, 1.0e-37f }, // v subnormal, 2 v normal
+        { "subnormal", 0.0f, 1.0e-40f, 0.0f },
+        { "large", 0.25f, 1.0e30f, -3.0e28f },
+        { "NaN", 0.25f, std::numeric_limits<float>::quiet_NaN(), 0.0f },
+    };
+
+    for (const bool flushDenormals : { false, true })
+    {
+        std::unique_ptr<juce::ScopedNoDenormals> noDenormals;
+        if (flushDenormals)
+            noDenormals = std::make_unique<juce::ScopedNoDenormals>();
+
+        for (const auto& signal : signals)
+        {
+            for (const int length : { 1, 63, 64, 200 })
+            {
+                OnePoleSmoother smoother;
+                smoother.prepare (48000.0);
+                smoother.state[0] = signal.start;
+                juce::AudioBuffer<float> buffer (1, length);
+                for (int i = 0; i < length; ++i)
+                    buffer.setSample (0, i, signal.level + signal.step * (float) (i % 17));
+
+                std::vector<float> expected ((size_t) length);
+                float state = signal.start;
+                for (int i = 0; i < length; ++i)
+                {
+                    const float v = (buffer.getSample (0, i) - state) * smoother.coefficient;
+                    expected[(size_t) i] = state + v;
+                    state += 2.0f * v;
+                }
+                if (std::abs (state) <= 1.0e-8f)
+                    state = 0.0f;
+
+                smoother.process (juce::dsp::AudioBlock<float> (buffer));
+
+                SCOPED_TRACE (juce::String (signal.name) + ", " + juce::String (length) + " samples"
+                              + (flushDenormals ? ", flushing denormals" : ""));
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (bits (buffer.getSample (0, i)), bits (expected[(size_t) i])) << i;
+                EXPECT_EQ (bits (smoother.state[0]), bits (state));
+            }
+        }
     }
 }
 
