@@ -114,12 +114,8 @@ protected:
         {
             outA[i] = p;
             outB[i] = q;
-            p += incrementA;
-            if (p >= (T) 1)
-                p -= (T) 1;
-            q += incrementB;
-            if (q >= (T) 1)
-                q -= (T) 1;
+            p = nextInUnit (p, incrementA);
+            q = nextInUnit (q, incrementB);
         }
 
         a.phase = wrapToUnit (a.phase + (T) n * incrementA);
@@ -141,12 +137,19 @@ protected:
 private:
     static bool isInUnit (T x) noexcept { return x >= (T) 0 && x < (T) 1; }
 
-    // Writes n phases from the current one at a constant increment, without
-    // moving the phase; true when all of them lie in [0, 1). The wrap is the
-    // only dependency from one sample to the next, so when phase and
-    // increment both lie in [0, 1) (their sum then lies in [0, 2), where
-    // wrapToUnit subtracts 1 or nothing) it is reduced to one rarely taken
+    // wrapToUnit (p + increment) for p and increment in [0, 1): their sum lies
+    // in [0, 2), where the wrap subtracts 1 or nothing; one rarely taken
     // branch.
+    static T nextInUnit (T p, T increment) noexcept
+    {
+        p += increment;
+        return p >= (T) 1 ? p - (T) 1 : p;
+    }
+
+    // Writes n phases from the current one at a constant increment, without
+    // moving the phase; true when all of them lie in [0, 1). The phase and
+    // its wrap are the only dependency from one sample to the next, so the
+    // wrap is kept to nextInUnit's short form where it applies.
     bool writeSteadyPhases (T* out, int n, T increment) const noexcept
     {
         T p = phase;
@@ -163,9 +166,7 @@ private:
         for (int i = 0; i < n; ++i)
         {
             out[i] = p;
-            p += increment;
-            if (p >= (T) 1)
-                p -= (T) 1;
+            p = nextInUnit (p, increment);
         }
         return true;
     }
