@@ -23,25 +23,16 @@ using nox::positiveMod;
 } // namespace
 
 //==============================================================================
-NoxDRAV2_BcEngineBase::NoxDRAV2_BcEngineBase()
-{
-    for (int i = 0; i < numStepValues; ++i)
-        stepValues[(size_t) i] = i % numRawSteps;
-    for (int i = 0; i < numRawSteps; ++i)
-        identityOrder[(size_t) i] = shuffleOrder[(size_t) i] = i;
-    random.setSeedRandomly();
-}
+NoxDRAV2_BcEngineBase::NoxDRAV2_BcEngineBase() = default;
 
 void NoxDRAV2_BcEngineBase::seedRandom (std::uint64_t seed) noexcept
 {
-    random.setSeed ((juce::int64) nox::mixSeed (seed, 10));
-    shuffler.seed (nox::mixSeed (seed, 11));
+    seedStreams (seed, 10);
 }
 
 void NoxDRAV2_BcEngineBase::reshuffle (int size) noexcept
 {
-    shuffleOrder = identityOrder;
-    shuffler.permute (shuffleOrder, juce::jlimit (0, numRawSteps, size));
+    shuffleFirst (size);
 }
 
 int NoxDRAV2_BcEngineBase::pickStep (int counter, int direction, int base, int size, int cycles, const int* values) noexcept

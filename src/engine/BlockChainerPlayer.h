@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/EngineRandom.h"
 #include "engine/NoteLengthTable.h"
+#include "engine/StepPickingSource.h"
 #include "core/PublishedValue.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -15,11 +15,10 @@ using SnapshotSelection = std::pair<int, int>;
 
 // Step-engine base of the block chainer: step picking by direction over up to
 // 64 chainer steps and the shuffled order.
-class NoxDRAV2_BcEngineBase
+class NoxDRAV2_BcEngineBase : public StepPickingSource<64>
 {
 public:
-    static constexpr int numRawSteps = 64;
-    static constexpr int numStepValues = 256;
+    static constexpr int numRawSteps = orderSize;
 
     NoxDRAV2_BcEngineBase();
     virtual ~NoxDRAV2_BcEngineBase() = default;
@@ -45,11 +44,6 @@ public:
     int currentStep = -1;
     int cycleCount = 0;
     bool reshufflePending = true;
-    std::array<int, numStepValues> stepValues {};
-    juce::Random random;
-    nox::ShuffleGenerator shuffler;
-    std::array<int, numRawSteps> shuffleOrder {};
-    std::array<int, numRawSteps> identityOrder {};
 
 private:
     JUCE_DECLARE_NON_COPYABLE (NoxDRAV2_BcEngineBase)

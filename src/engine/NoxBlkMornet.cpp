@@ -7,23 +7,16 @@
 
 using nox::positiveMod;
 
-NoxDRAV2_SeqBlockEngineBase::NoxDRAV2_SeqBlockEngineBase()
-{
-    for (int i = 0; i < numStepValues; ++i)
-        stepValues[(size_t) i] = i % 64;
-    random.setSeedRandomly();
-}
+NoxDRAV2_SeqBlockEngineBase::NoxDRAV2_SeqBlockEngineBase() = default;
 
 void NoxDRAV2_SeqBlockEngineBase::seedRandom (std::uint64_t seed) noexcept
 {
-    random.setSeed ((juce::int64) nox::mixSeed (seed, 0));
-    shuffler.seed (nox::mixSeed (seed, 1));
+    seedStreams (seed, 0);
 }
 
 void NoxDRAV2_SeqBlockEngineBase::reshuffle (int count) noexcept
 {
-    shuffleOrder = shuffleTemplate;
-    shuffler.permute (shuffleOrder, juce::jlimit (0, maxShuffleSteps, count));
+    shuffleFirst (count);
 }
 
 int NoxDRAV2_SeqBlockEngineBase::pickStep (int tick, int kind, int base, int count, int wraps, const int* values) noexcept
@@ -95,11 +88,24 @@ double NoxBlkMornet::slotOffset (int numSteps, int repeats, float swing, const s
 void NoxBlkMornet::advance (double increment, int start, int direction, int numSteps, int repeats,
                             float swing, const std::array<float, 8>& shifts, StepQueue& queue, int count) noexcept
 {
-    numSteps = juce::jlimit (1, 8, numSteps);
-    repeats = juce::jlimit (1, 4, repeats);
+    const TickLayout layout { juce::jlimit (1, 8, numSteps), juce::jlimit (1, 4, repeats), swing, shifts };
     direction = juce::jlimit (0, 3, direction);
     count = juce::jlimit (0, (int) phaseBuffer.size(), count);
 
+    writeBlockPhases (increment, count);
+    if (count <= 0)
+        return;
+
+    const double w = slotOffset (layout.numSteps, layout.repeats, swing, shifts);
+    if (phaseBuffer[(size_t) count - 1] - w < 0.0 || stepsStarted >= layout.ticksPerChainerStep())
+        return;
+
+    countWrapIn (count);
+    queueStartingTicks (layout, directionKinds[(size_t) direction], start, count, w, queue);
+}
+
+void NoxBlkMornet::writeBlockPhases (double increment, int count) noexcept
+{
     lengthTable.phaseIncrement = increment;
 
     // The increment is added before each sample's phase is written, so sample j
@@ -111,27 +117,23 @@ void NoxBlkMornet::advance (double increment, int start, int direction, int numS
         phaseBuffer[(size_t) j] = wrapToUnit (phase);
     }
     lengthTable.phase = wrapToUnit (phase);
+}
 
-    if (count <= 0)
-        return;
-
-    double w = slotOffset (numSteps, repeats, swing, shifts);
-
-    if (phaseBuffer[(size_t) count - 1] - w < 0.0)
-        return;
-    if (stepsStarted >= numSteps * repeats)
-        return;
-
+void NoxBlkMornet::countWrapIn (int count) noexcept
+{
     for (int j = 1; j < count; ++j)
     {
         if (phaseBuffer[(size_t) j] < phaseBuffer[0])
         {
             ++wrapCount;
-            break;
+            return;
         }
     }
+}
 
-    const int kind = directionKinds[(size_t) direction];
+void NoxBlkMornet::queueStartingTicks (const TickLayout& layout, int kind, int start, int count, double w,
+                                       StepQueue& queue) noexcept
+{
     for (int j = 0; j < count; ++j)
     {
         // No clamp at 0: a delayed tick 0 starts at the sample where the shifted
@@ -139,22 +141,34 @@ void NoxBlkMornet::advance (double increment, int start, int direction, int numS
         // tiny margin lets a tick that falls exactly on a sample start there,
         // as exact arithmetic would, instead of one sample later when the
         // accumulated phase comes out a last bit short.
-        const int t = juce::jmin ((int) std::floor ((phaseBuffer[(size_t) j] - w) * 32.0 + 1.0e-9), 32);
-        if (t > currentTick)
-        {
-            ++stepsStarted;
-            currentTick = t;
-            if (t == 0)
-                reshuffle (numSteps);
-            const int step = numSteps == 1 ? 0 : pickStep (t, kind, 0, numSteps, wrapCount, stepValues.data());
-            queue.push ({ start + j, step });
+        const double x = (phaseBuffer[(size_t) j] - w) * 32.0 + 1.0e-9;
 
-            // Several ticks can start in one long host block: each further one
-            // takes the shift and swing of its own slot, as it would in a block
-            // of its own.
-            if (stepsStarted >= numSteps * repeats)
-                break;
-            w = slotOffset (numSteps, repeats, swing, shifts);
-        }
+        // floor (x) > currentTick needs x >= currentTick + 1: most samples
+        // start no tick and are passed over without the floor.
+        if (! (x >= (double) (currentTick + 1)))
+            continue;
+
+        const int t = juce::jmin ((int) std::floor (x), 32);
+        if (t <= currentTick)
+            continue;
+
+        startTick (t, layout.numSteps, kind, start + j, queue);
+
+        // Several ticks can start in one long host block: each further one
+        // takes the shift and swing of its own slot, as it would in a block
+        // of its own.
+        if (stepsStarted >= layout.ticksPerChainerStep())
+            return;
+        w = slotOffset (layout.numSteps, layout.repeats, layout.swing, layout.shifts);
     }
+}
+
+void NoxBlkMornet::startTick (int tick, int numSteps, int kind, int sampleOffset, StepQueue& queue) noexcept
+{
+    ++stepsStarted;
+    currentTick = tick;
+    if (tick == 0)
+        reshuffle (numSteps);
+    const int step = numSteps == 1 ? 0 : pickStep (tick, kind, 0, numSteps, wrapCount, stepValues.data());
+    queue.push ({ sampleOffset, step });
 }

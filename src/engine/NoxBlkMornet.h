@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/EngineRandom.h"
 #include "engine/NoteLengthTable.h"
+#include "engine/StepPickingSource.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -42,12 +42,11 @@ private:
 
 // Step-engine base of the sequence blocks: step picking by direction over up to
 // 16 steps and the shuffled order.
-class NoxDRAV2_SeqBlockEngineBase
+class NoxDRAV2_SeqBlockEngineBase : public StepPickingSource<8>
 {
 public:
-    static constexpr int numStepValues = 256;
     static constexpr int maxTableSteps = 16;
-    static constexpr int maxShuffleSteps = 8;
+    static constexpr int maxShuffleSteps = orderSize;
 
     NoxDRAV2_SeqBlockEngineBase();
     virtual ~NoxDRAV2_SeqBlockEngineBase() = default;
@@ -72,11 +71,6 @@ public:
     double bpm = 10.0;
     int currentTick = -1;
     int wrapCount = 0;
-    std::array<int, numStepValues> stepValues {};
-    juce::Random random;
-    nox::ShuffleGenerator shuffler;
-    std::array<int, maxShuffleSteps> shuffleOrder { 0, 1, 2, 3, 4, 5, 6, 7 };
-    const std::array<int, maxShuffleSteps> shuffleTemplate { 0, 1, 2, 3, 4, 5, 6, 7 };
 
 private:
     JUCE_DECLARE_NON_COPYABLE (NoxDRAV2_SeqBlockEngineBase)
@@ -119,4 +113,28 @@ public:
     const std::array<double, 8> sizeFactors { 0.25, 0.125, 0.0833333333, 0.0625, 0.05, 0.041666666, 0.03571428571, 0.03125 };
     const std::array<int, 4> directionKinds { 0, 1, 4, 5 };
     const std::array<double, 2> swingByParity { 0.0, 0.5 };
+
+private:
+    // The time slots of one advance.
+    struct TickLayout
+    {
+        int numSteps;
+        int repeats;
+        float swing;
+        const std::array<float, 8>& shifts;
+
+        int ticksPerChainerStep() const noexcept { return numSteps * repeats; }
+    };
+
+    // Sets the block phase increment and writes the phase of each of count
+    // samples into phaseBuffer, moving the block phase on.
+    void writeBlockPhases (double increment, int count) noexcept;
+    // Counts one wrap when the block phase wraps within the count samples.
+    void countWrapIn (int count) noexcept;
+    // Queues every tick whose shifted phase is crossed in the count samples;
+    // w is the offset of the next tick's slot.
+    void queueStartingTicks (const TickLayout& layout, int kind, int start, int count, double w,
+                             StepQueue& queue) noexcept;
+    // Makes tick the current one and queues its step.
+    void startTick (int tick, int numSteps, int kind, int sampleOffset, StepQueue& queue) noexcept;
 };

@@ -74,44 +74,71 @@ BlockStepResult SeqBlockPlayer::process (const HostBlock& host, const ChainerSte
     if (! host.playing)
         return result;
 
-    modValues.clear();
+    const bool hasModulation = takeRoutings (host, blockRoutings, routingsTaken);
 
-    bool hasModulation;
-    if (routingsTaken)
-    {
-        hasModulation = ! routings.isEmpty();
-        if (hasModulation)
-            sampleModulation (host.modBuffer, 0, 0, host.n);
-    }
-    else
-    {
-        hasModulation = ! (blockRoutings.isEmpty() && host.globalRoutings.isEmpty());
-        if (! hasModulation)
-        {
-            routings.clearQuick();
-        }
-        else
-        {
-            routings.swapWith (blockRoutings);
-            sampleModulation (host.modBuffer, 0, 0, host.n);
-            for (const auto& r : host.globalRoutings)
-                routings.add (r);
-        }
-    }
-
-    const bool chainerStepBegins = chainerStep.stepOffset >= 0;
-    if (chainerStepBegins)
-    {
-        activeSnapshot = chainerStep.snapshot >= 0 ? chainerStep.snapshot : data.currentSnapshotIndex();
-        activeSnapshot = juce::jlimit (0, SeqBlockData::numSnapshots - 1, activeSnapshot);
-        blockSequencer.reset();
-    }
+    if (chainerStep.stepOffset >= 0)
+        beginChainerStep (chainerStep);
 
     const auto& S = data.snapshots[(size_t) activeSnapshot];
-    const int numSteps = juce::jlimit (0, SeqBlockSnapshot::maxSizeMinusOne, S.sizeMinusOne.load (relaxed)) + 1;
-    const int repeats = juce::jlimit (0, SeqBlockSnapshot::maxDivide, S.divide.load (relaxed)) + 1;
+    const StepGrid grid { juce::jlimit (0, SeqBlockSnapshot::maxSizeMinusOne, S.sizeMinusOne.load (relaxed)) + 1,
+                          juce::jlimit (0, SeqBlockSnapshot::maxDivide, S.divide.load (relaxed)) + 1 };
+    queueSteps (host, chainerStep, S, grid, sampleLimit);
+
+    for (const auto& started : stepQueue)
+    {
+        const int C = started.sampleOffset;
+        int B = juce::jlimit (0, SeqBlockSnapshot::numSteps - 1, started.step);
+        if (hasModulation)
+            B = stepMovedByModulation (host, C, B, grid.numSteps);
+
+        result = { C, B, true };
+
+        if (stepPlays (S, B))
+            playStep (host, chainerStep, S, grid, C, B);
+    }
+
+    return result;
+}
+
+bool SeqBlockPlayer::takeRoutings (const HostBlock& host, ModRoutingList& blockRoutings, bool routingsTaken) noexcept
+{
+    modValues.clear();
+
+    if (routingsTaken)
+    {
+        if (routings.isEmpty())
+            return false;
+        sampleModulation (host.modBuffer, 0, 0, host.n);
+        return true;
+    }
+
+    if (blockRoutings.isEmpty() && host.globalRoutings.isEmpty())
+    {
+        routings.clearQuick();
+        return false;
+    }
+
+    routings.swapWith (blockRoutings);
+    // The block values come from the block's own routings; the global ones
+    // join the list after them.
+    sampleModulation (host.modBuffer, 0, 0, host.n);
+    for (const auto& r : host.globalRoutings)
+        routings.add (r);
+    return true;
+}
+
+void SeqBlockPlayer::beginChainerStep (const ChainerStepResult& chainerStep) noexcept
+{
+    activeSnapshot = chainerStep.snapshot >= 0 ? chainerStep.snapshot : data.currentSnapshotIndex();
+    activeSnapshot = juce::jlimit (0, SeqBlockData::numSnapshots - 1, activeSnapshot);
+    blockSequencer.reset();
+}
+
+void SeqBlockPlayer::queueSteps (const HostBlock& host, const ChainerStepResult& chainerStep, const SeqBlockSnapshot& S,
+                                 StepGrid grid, int sampleLimit) noexcept
+{
     int direction = juce::jlimit (0, SeqBlockSnapshot::maxDirection, S.direction.load (relaxed));
-    const double increment = (double) numSteps * chainerStep.phaseIncrement * 2.0 * (double) repeats;
+    const double increment = (double) grid.numSteps * chainerStep.phaseIncrement * 2.0 * (double) grid.repeats;
 
     float swing = host.swing;
     applyBlockModulation (direction, swing);
@@ -121,113 +148,119 @@ BlockStepResult SeqBlockPlayer::process (const HostBlock& host, const ChainerSte
 
     stepQueue.clear();
 
-    const int start = chainerStepBegins ? chainerStep.stepOffset : 0;
+    const int start = chainerStep.stepOffset >= 0 ? chainerStep.stepOffset : 0;
     const int end = sampleLimit >= 0 ? juce::jmin (sampleLimit, host.n) : host.n;
     const int count = juce::jmax (end - start, 0);
-    blockSequencer.advance (increment, start, direction, numSteps, repeats, swing, shiftCopy, stepQueue, count);
+    blockSequencer.advance (increment, start, direction, grid.numSteps, grid.repeats, swing, shiftCopy, stepQueue,
+                            count);
+}
 
-    if (stepQueue.isEmpty())
-        return result;
+int SeqBlockPlayer::stepMovedByModulation (const HostBlock& host, int sampleOffset, int step, int numSteps) noexcept
+{
+    // The values of this step replace the host block's.
+    modValues.clear();
+    sampleModulation (host.modBuffer, 1, juce::jmin (sampleOffset + 5, host.n - 1), host.n);
 
-    for (const auto& started : stepQueue)
+    float sum = 0.0f;
+    for (const auto& m : modValues)
+        if (m.kind == modTargetStepPos)
+            sum = juce::jlimit (-0.95f, 0.95f, sum + m.value);
+    // A negative offset folds back at step 0 rather than wrapping.
+    const float moved = std::abs ((float) step + sum * ((float) numSteps - 0.001f));
+    modValues.erase (std::remove_if (modValues.begin(), modValues.end(),
+                                     [] (const ModValue& m) { return m.kind == modTargetStepPos; }),
+                     modValues.end());
+    return ((int) moved) % numSteps;
+}
+
+bool SeqBlockPlayer::stepPlays (const SeqBlockSnapshot& S, int step) noexcept
+{
+    bool on = S.on[(size_t) step].load (relaxed);
+    float probability = S.probability[(size_t) step].load (relaxed);
+    if (! modValues.empty())
     {
-        const int C = started.sampleOffset;
-        int B = juce::jlimit (0, SeqBlockSnapshot::numSteps - 1, started.step);
-
-        if (hasModulation)
-        {
-            modValues.clear();
-            sampleModulation (host.modBuffer, 1, juce::jmin (C + 5, host.n - 1), host.n);
-
-            float sum = 0.0f;
-            for (const auto& m : modValues)
-                if (m.kind == modTargetStepPos)
-                    sum = juce::jlimit (-0.95f, 0.95f, sum + m.value);
-            // A negative offset folds back at step 0 rather than wrapping.
-            const float moved = std::abs ((float) B + sum * ((float) numSteps - 0.001f));
-            B = ((int) moved) % numSteps;
-            modValues.erase (std::remove_if (modValues.begin(), modValues.end(),
-                                           [] (const ModValue& m) { return m.kind == modTargetStepPos; }),
-                            modValues.end());
-        }
-
-        result = { C, B, true };
-
-        bool on = S.on[(size_t) B].load (relaxed);
-        float probability = S.probability[(size_t) B].load (relaxed);
-        if (! modValues.empty())
-        {
-            float onSum = on ? 1.0f : 0.0f;
-            for (const auto& m : modValues)
-            {
-                if (m.kind == modTargetOnOff)
-                    onSum += m.value;
-                else if (m.kind == modTargetProb)
-                    probability = juce::jlimit (0.0f, 1.0f, probability + m.value);
-            }
-            on = onSum >= 0.5f;
-        }
-
-        if (probability < 1.0f)
-        {
-            float r = random.nextFloat();
-            if (r >= 1.0f)
-                r = 0.99999988f;
-            if (r > probability)
-                on = false;
-        }
-
-        if (! on)
-            continue;
-
-        int pitch = juce::jlimit (0, SeqBlockSnapshot::maxPitch, S.pitch[(size_t) B].load (relaxed));
-        int octave = juce::jlimit (0, SeqBlockSnapshot::maxOctave, S.octave[(size_t) B].load (relaxed));
-        bool tie = S.tie[(size_t) B].load (relaxed);
-        float velocity = juce::jlimit (0.0f, 1.0f, S.velocity[(size_t) B].load (relaxed));
-        float gate = juce::jlimit (0.0f, 1.0f, S.gate[(size_t) B].load (relaxed));
-        int g = juce::jlimit (-2, 2, host.globalOctave);
-        int tr = juce::jlimit (-12, 12, host.transpose);
-
+        float onSum = on ? 1.0f : 0.0f;
         for (const auto& m : modValues)
         {
-            const float v = m.value;
-            switch (m.kind)
-            {
-                case modTargetPitch:     pitch = juce::jlimit (0, 11, pitch + truncToInt (v * 11.9999f)); break;
-                case modTargetSlur:      tie = ((tie ? 1.0f : 0.0f) + v) > 0.5f; break;
-                case modTargetOct:       octave = juce::jlimit (0, 4, octave + truncToInt (v * 4.9999f)); break;
-                case modTargetVelo:      velocity = juce::jlimit (0.0f, 1.0f, velocity + v); break;
-                case modTargetGate:      gate = juce::jlimit (0.0f, 1.0f, gate + v); break;
-                case modTargetGlobalOct: g = juce::jlimit (-2, 2, g + truncToInt (v * 2.9999f)); break;
-                case modTargetTranspose: tr = juce::jlimit (-12, 12, tr + truncToInt (v * 12.9999f)); break;
-                default: break;
-            }
+            if (m.kind == modTargetOnOff)
+                onSum += m.value;
+            else if (m.kind == modTargetProb)
+                probability = juce::jlimit (0.0f, 1.0f, probability + m.value);
         }
-
-        const int o = octave + g + 3;
-        int note;
-        if (host.transposeAfterScale == 0)
-            note = juce::jlimit (0, 127, host.scale.quantise (juce::jlimit (0, 127, pitch + 12 * o + tr)));
-        else
-            note = juce::jlimit (0, 127, host.scale.quantise (juce::jlimit (0, 127, pitch + 12 * o)) + tr);
-
-        if (gate > 0.0f)
-        {
-            const float invSteps = 1.0f / (float) numSteps;
-            const double length = blockSequencer.samplesPerBeat * (double) invSteps * (double) chainerStep.rateMultiplier
-                                * (double) gate / (double) repeats;
-            const int L = (int) (float) length;
-
-            HeldNote held;
-            held.note = note;
-            held.velocity = velocity;
-            held.remaining = C + L;
-            held.tie = tie;
-            held.channel = 1;
-            held.stepOffset = C;
-            host.newNotes.push_back (held);
-        }
+        on = onSum >= 0.5f;
     }
 
-    return result;
+    // Drawn for every step below certainty, on or off, so the sequence of
+    // draws does not depend on the on switches.
+    if (probability < 1.0f)
+    {
+        float r = random.nextFloat();
+        if (r >= 1.0f)
+            r = 0.99999988f;
+        if (r > probability)
+            on = false;
+    }
+
+    return on;
+}
+
+SeqBlockPlayer::StepNote SeqBlockPlayer::modulatedStep (const HostBlock& host, const SeqBlockSnapshot& S,
+                                                        int step) const noexcept
+{
+    StepNote s;
+    s.pitch = juce::jlimit (0, SeqBlockSnapshot::maxPitch, S.pitch[(size_t) step].load (relaxed));
+    s.octave = juce::jlimit (0, SeqBlockSnapshot::maxOctave, S.octave[(size_t) step].load (relaxed));
+    s.tie = S.tie[(size_t) step].load (relaxed);
+    s.velocity = juce::jlimit (0.0f, 1.0f, S.velocity[(size_t) step].load (relaxed));
+    s.gate = juce::jlimit (0.0f, 1.0f, S.gate[(size_t) step].load (relaxed));
+    s.globalOctave = juce::jlimit (-2, 2, host.globalOctave);
+    s.transpose = juce::jlimit (-12, 12, host.transpose);
+
+    for (const auto& m : modValues)
+    {
+        const float v = m.value;
+        switch (m.kind)
+        {
+            case modTargetPitch:     s.pitch = juce::jlimit (0, 11, s.pitch + truncToInt (v * 11.9999f)); break;
+            case modTargetSlur:      s.tie = ((s.tie ? 1.0f : 0.0f) + v) > 0.5f; break;
+            case modTargetOct:       s.octave = juce::jlimit (0, 4, s.octave + truncToInt (v * 4.9999f)); break;
+            case modTargetVelo:      s.velocity = juce::jlimit (0.0f, 1.0f, s.velocity + v); break;
+            case modTargetGate:      s.gate = juce::jlimit (0.0f, 1.0f, s.gate + v); break;
+            case modTargetGlobalOct: s.globalOctave = juce::jlimit (-2, 2, s.globalOctave + truncToInt (v * 2.9999f)); break;
+            case modTargetTranspose: s.transpose = juce::jlimit (-12, 12, s.transpose + truncToInt (v * 12.9999f)); break;
+            default: break;
+        }
+    }
+    return s;
+}
+
+int SeqBlockPlayer::noteNumber (const HostBlock& host, const StepNote& s) noexcept
+{
+    const int o = s.octave + s.globalOctave + 3;
+    if (host.transposeAfterScale == 0)
+        return juce::jlimit (0, 127, host.scale.quantise (juce::jlimit (0, 127, s.pitch + 12 * o + s.transpose)));
+    return juce::jlimit (0, 127, host.scale.quantise (juce::jlimit (0, 127, s.pitch + 12 * o)) + s.transpose);
+}
+
+void SeqBlockPlayer::playStep (const HostBlock& host, const ChainerStepResult& chainerStep, const SeqBlockSnapshot& S,
+                               StepGrid grid, int sampleOffset, int step) const noexcept
+{
+    const StepNote s = modulatedStep (host, S, step);
+    const int note = noteNumber (host, s);
+    if (s.gate <= 0.0f)
+        return;
+
+    const float invSteps = 1.0f / (float) grid.numSteps;
+    const double length = blockSequencer.samplesPerBeat * (double) invSteps * (double) chainerStep.rateMultiplier
+                        * (double) s.gate / (double) grid.repeats;
+    const int L = (int) (float) length;
+
+    HeldNote held;
+    held.note = note;
+    held.velocity = s.velocity;
+    held.remaining = sampleOffset + L;
+    held.tie = s.tie;
+    held.channel = 1;
+    held.stepOffset = sampleOffset;
+    host.newNotes.push_back (held);
 }

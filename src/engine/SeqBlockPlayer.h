@@ -11,6 +11,7 @@
 #include <vector>
 
 class SeqBlockData;
+struct SeqBlockSnapshot;
 class NoxRootScaleHandler;
 
 // One modulation value sampled for a step or a host block.
@@ -87,5 +88,45 @@ public:
     ModRoutingList routings;
 
 private:
+    // Steps of the active snapshot and how often each repeats in a chainer step.
+    struct StepGrid
+    {
+        int numSteps = 1;
+        int repeats = 1;
+    };
+
+    // One step's note settings after the step's modulation.
+    struct StepNote
+    {
+        int pitch = 0;
+        int octave = 0;
+        bool tie = false;
+        float velocity = 0.0f;
+        float gate = 0.0f;
+        int globalOctave = 0;
+        int transpose = 0;
+    };
+
+    // Takes this host block's routings (only on the first call for the block)
+    // and samples their host-block values; false when no routing applies.
+    bool takeRoutings (const HostBlock& host, ModRoutingList& blockRoutings, bool routingsTaken) noexcept;
+    // Picks the snapshot for a chainer step that begins in this block and
+    // restarts the block's steps.
+    void beginChainerStep (const ChainerStepResult& chainerStep) noexcept;
+    // Runs the step sequencer over the block's samples; the steps that start
+    // go to stepQueue.
+    void queueSteps (const HostBlock& host, const ChainerStepResult& chainerStep, const SeqBlockSnapshot& S,
+                     StepGrid grid, int sampleLimit) noexcept;
+    // Samples the step's own modulation values and applies the step position
+    // offset among them; returns the step that plays.
+    int stepMovedByModulation (const HostBlock& host, int sampleOffset, int step, int numSteps) noexcept;
+    // The on switch and the probability draw, both after modulation.
+    bool stepPlays (const SeqBlockSnapshot& S, int step) noexcept;
+    StepNote modulatedStep (const HostBlock& host, const SeqBlockSnapshot& S, int step) const noexcept;
+    static int noteNumber (const HostBlock& host, const StepNote& s) noexcept;
+    // Adds the step's note, with its length from the gate, to the host block's new notes.
+    void playStep (const HostBlock& host, const ChainerStepResult& chainerStep, const SeqBlockSnapshot& S,
+                   StepGrid grid, int sampleOffset, int step) const noexcept;
+
     JUCE_DECLARE_NON_COPYABLE (SeqBlockPlayer)
 };

@@ -3,6 +3,7 @@
 #include "core/UnitWrap.h"
 
 #include <cmath>
+#include <cstring>
 
 //==============================================================================
 void ModulatorPhasor::allocate (int numChannels, int maximumBlockSize)
@@ -18,11 +19,33 @@ bool ModulatorPhasor::generate (int n) noexcept
 
     n = juce::jmin (n, phaseBuffer.getNumSamples());
     const bool wrapped = step (phaseBuffer.getWritePointer (0), n, phaseOffset);
+    copyToSecondChannel (n);
+    return wrapped;
+}
 
+void ModulatorPhasor::generateTogether (ModulatorPhasor& a, ModulatorPhasor& b, int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    const int na = juce::jmin (n, a.phaseBuffer.getNumSamples());
+    if (na != juce::jmin (n, b.phaseBuffer.getNumSamples()))
+    {
+        a.generate (n);
+        b.generate (n);
+        return;
+    }
+
+    stepTogether (a, a.phaseBuffer.getWritePointer (0), a.phaseOffset, b, b.phaseBuffer.getWritePointer (0),
+                  b.phaseOffset, na);
+    a.copyToSecondChannel (na);
+    b.copyToSecondChannel (na);
+}
+
+void ModulatorPhasor::copyToSecondChannel (int n) noexcept
+{
     if (phaseBuffer.getNumChannels() > 1)
         phaseBuffer.copyFrom (1, 0, phaseBuffer, 0, 0, n);
-
-    return wrapped;
 }
 
 void ModulatorPhasor::advance (int n) noexcept
@@ -50,6 +73,44 @@ void OnePoleSmoother::prepare (double newSampleRate) noexcept
     coefficient = g / (1.0f + g);
 }
 
+// The filter is s' = s + 2 v with v = (x - s) c, one sample after the other.
+// 2 v equals (x - s) (2 c) except where v is subnormal or flushed, and the
+// shorter form takes a multiplication off the dependency from sample to
+// sample. So a chunk is run with it, each sample checking that both forms
+// agree; a chunk where one does not is run again from its input with the
+// plain form.
+float OnePoleSmoother::processChunk (float* data, int n, float s) const noexcept
+{
+    float input[chunkLength];
+    std::memcpy (input, data, sizeof (float) * (size_t) n);
+
+    const float k = coefficient; // a copy the stores to data cannot alias
+    const float twiceK = 2.0f * k;
+    const float start = s;
+    bool agree = true;
+    for (int i = 0; i < n; ++i)
+    {
+        const float d = data[i] - s;
+        const float v = d * k;
+        const float twiceV = d * twiceK;
+        data[i] = s + v;
+        agree &= twiceV == 2.0f * v;
+        s += twiceV;
+    }
+
+    if (agree)
+        return s;
+
+    s = start;
+    for (int i = 0; i < n; ++i)
+    {
+        const float v = (input[i] - s) * k;
+        data[i] = s + v;
+        s += 2.0f * v;
+    }
+    return s;
+}
+
 void OnePoleSmoother::process (juce::dsp::AudioBlock<float> block) noexcept
 {
     const auto numChannels = juce::jmin ((int) block.getNumChannels(), 2);
@@ -59,12 +120,8 @@ void OnePoleSmoother::process (juce::dsp::AudioBlock<float> block) noexcept
     {
         auto* data = block.getChannelPointer ((size_t) c);
         float s = state[c];
-        for (int i = 0; i < n; ++i)
-        {
-            const float v = (data[i] - s) * coefficient;
-            data[i] = s + v;
-            s += 2.0f * v;
-        }
+        for (int start = 0; start < n; start += chunkLength)
+            s = processChunk (data + start, juce::jmin (chunkLength, n - start), s);
         state[c] = s;
     }
 

@@ -8,7 +8,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <atomic>
+#include <utility>
 
 struct ModDisplayValues;
 
@@ -29,6 +31,9 @@ public:
     // the phase wrapped inside the block (it ends lower than it started).
     bool generate (int n) noexcept;
 
+    // a.generate (n) and b.generate (n) in one pass over the samples.
+    static void generateTogether (ModulatorPhasor& a, ModulatorPhasor& b, int n) noexcept;
+
     // Moves the phase and the frequency glide on by n samples exactly as
     // generate (n) does, without writing the phases: for a block whose
     // phases nobody reads.
@@ -38,11 +43,22 @@ public:
     // (not the gliding) frequency.
     void syncToPosition (float ppq) noexcept;
 
+    // Takes a phase offset parameter value, limited to [0, 0.9999]; an
+    // unchanged value leaves the offset as it is.
+    void setPhaseOffset (float x) noexcept
+    {
+        if (x != phaseOffset)
+            phaseOffset = juce::jlimit (0.0f, 0.9999f, x);
+    }
+
     const float* getPhases (int channel = 0) const noexcept { return phaseBuffer.getReadPointer (channel); }
     float* getPhasesForWriting (int channel = 0) noexcept { return phaseBuffer.getWritePointer (channel); }
 
     float phaseOffset = 0.0f;
     juce::AudioBuffer<float> phaseBuffer;
+
+private:
+    void copyToSecondChannel (int n) noexcept;
 };
 
 //==============================================================================
@@ -58,11 +74,18 @@ public:
 
     void clear() noexcept { state[0] = state[1] = 0.0f; }
 
+    static constexpr int chunkLength = 64;
+
     float sampleRate = 1000.0f;
     float inverseSampleRate = 0.0f;
     float state[2] { 0.0f, 0.0f };
     float coefficient = 0.0f;
     float cutoff = 10.0f;
+
+private:
+    // Filters n (at most chunkLength) samples in place from state s; returns
+    // the state after them.
+    float processChunk (float* data, int n, float s) const noexcept;
 };
 
 //==============================================================================
@@ -139,6 +162,14 @@ public:
     // Reads a table at phase x in [0, 1) without range checks.
     static float lookUp (const NoxMod2_WaveTable& table, float x) noexcept { return table.processSampleUnchecked (x); }
 
+    // The saturation stage: out[i] = tanh (2 out[i]) by the fast rational
+    // approximation, inline so that the loop vectorises.
+    static void saturate (float* out, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = juce::dsp::FastMathApproximations::tanh (out[i] * 2.0f);
+    }
+
     void reset() override {}
 
     juce::dsp::ProcessSpec processSpec { 10000.0, 10, 2 };
@@ -148,9 +179,34 @@ public:
 
 
 protected:
+    // The tempo a phasor runs at: at least 10 BPM. A change from the phasor's
+    // tempo `current` is kept for takeTempoChange.
+    float acceptTempo (float newBpm, float current) noexcept
+    {
+        const float tempo = juce::jmax (newBpm, 10.0f);
+        if (tempo != current)
+            tempoChangePending = true;
+        return tempo;
+    }
+
+    // True once after a tempo change: the next block recomputes its synced
+    // rates before it takes the phase from the host position, so both use the
+    // new tempo.
+    bool takeTempoChange() noexcept { return std::exchange (tempoChangePending, false); }
+
     // Builds `table` from curve shape `shapeIndex` over [0, 1] with 128 points.
     void initWaveTable (NoxMod2_WaveTable& table, int shapeIndex);
 
+    // Builds every table from the curve shape at the same position.
+    template <size_t N>
+    void initWaveTables (std::array<NoxMod2_WaveTable, N>& tables, const std::array<int, N>& shapeIndices)
+    {
+        for (size_t i = 0; i < N; ++i)
+            initWaveTable (tables[i], shapeIndices[i]);
+    }
+
 private:
+    bool tempoChangePending = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_EngineBase)
 };

@@ -5,11 +5,6 @@
 
 #include <cmath>
 
-namespace
-{
-float fastTanh (float x) { return juce::dsp::FastMathApproximations::tanh (x); }
-} // namespace
-
 NoxMod2_LfoEngine::NoxMod2_LfoEngine (int unitIndex, LfoParams& lfoParams)
     : params (lfoParams)
 {
@@ -21,9 +16,7 @@ NoxMod2_LfoEngine::~NoxMod2_LfoEngine() = default;
 
 void NoxMod2_LfoEngine::buildWaveTables()
 {
-    for (size_t w = 0; w < waveTables.size(); ++w)
-        initWaveTable (waveTables[w], waveShapes[w]);
-    saturator.functionToUse = fastTanh;
+    initWaveTables (waveTables, waveShapes);
 }
 
 void NoxMod2_LfoEngine::setRandomSeed (juce::int64 seed)
@@ -38,7 +31,7 @@ void NoxMod2_LfoEngine::prepare (const juce::dsp::ProcessSpec& spec)
     publishInterval = (int) (spec.sampleRate * 0.001 * 13.9);
 
     const auto maxBlock = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
-    mainPhasor.allocate (2, maxBlock);
+    mainPhasor.allocate (1, maxBlock);
     jitterBuffer.setSize (1, maxBlock, false, true, false);
     jitterBuffer.clear();
     jitterPhasor.allocate (1, maxBlock);
@@ -85,20 +78,32 @@ void NoxMod2_LfoEngine::updateRate() noexcept
 
 // Both the rendering and the unread path step the unit's state through these,
 // in this order, so a unit that is read again continues exactly where full
-// rendering would have left it.
-void NoxMod2_LfoEngine::stepPhase (float ppqPosition, bool playing, int n, bool withSamples) noexcept
+// rendering would have left it. The jitter generator (stepped when `jitter` is
+// above 0) is independent of the oscillator and runs alongside it.
+void NoxMod2_LfoEngine::stepPhase (float ppqPosition, bool playing, int n, bool withSamples, float jitter) noexcept
 {
     if (playing)
         syncToPosition (ppqPosition);
 
-    const float phaseParam = params.phaseParam.load (std::memory_order_relaxed);
-    if (phaseParam != mainPhasor.phaseOffset)
-        mainPhasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, phaseParam);
+    mainPhasor.setPhaseOffset (params.phaseParam.load (std::memory_order_relaxed));
 
-    if (withSamples)
+    const bool jittering = jitter > 0.0f;
+    if (jittering)
+        setJitterRate (jitter);
+
+    if (withSamples && jittering)
+        ModulatorPhasor::generateTogether (mainPhasor, jitterPhasor, n);
+    else if (withSamples)
         mainPhasor.generate (n);
     else
+    {
         mainPhasor.advance (n);
+        if (jittering)
+            jitterPhasor.advance (n);
+    }
+
+    if (jittering)
+        drawJitterTargetOnWrap();
 
     // Taken and cleared in one step, so a change arriving meanwhile is kept
     // for the next block.
@@ -116,17 +121,15 @@ bool NoxMod2_LfoEngine::randomWaveWrapped (float& drawn) noexcept
     return wrapped;
 }
 
-void NoxMod2_LfoEngine::stepJitter (float jitter, int n, bool withSamples) noexcept
+void NoxMod2_LfoEngine::setJitterRate (float jitter) noexcept
 {
     const float amount = jitter * jitter * 100.0f;
     jitterPhasor.setFrequency (std::abs (amount));
     jitterGain = amount * 0.0066666f;
+}
 
-    if (withSamples)
-        jitterPhasor.generate (n);
-    else
-        jitterPhasor.advance (n);
-
+void NoxMod2_LfoEngine::drawJitterTargetOnWrap() noexcept
+{
     if (jitterPhasor.phase < jitterLastPhase)
     {
         jitterPrevious = jitterTarget;
@@ -150,16 +153,12 @@ void NoxMod2_LfoEngine::advanceUnread (const ModRenderContext& context)
 
     // What follows is renderBlock's state, step by step in its order, without
     // its samples.
-    stepPhase (context.ppqPosition, context.playing, n, false);
+    stepPhase (context.ppqPosition, context.playing, n, false, params.jitter.load (std::memory_order_relaxed));
 
     const int wave = juce::jlimit (0, randomWave, params.wave.load (std::memory_order_relaxed));
     float drawn = 0.0f;
     if (wave == randomWave && randomWaveWrapped (drawn))
         heldValue = drawn;
-
-    const float jitter = params.jitter.load (std::memory_order_relaxed);
-    if (jitter > 0.0f)
-        stepJitter (jitter, n, false);
 
     publishCountdown -= requested;
 }
@@ -171,7 +170,9 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
     // held from there; the processor re-prepares before such blocks.
     const int n = juce::jmin (requested, mainPhasor.phaseBuffer.getNumSamples());
 
-    stepPhase (context.ppqPosition, context.playing, n, true);
+    // No samples, no jitter step: the jitter generator stands still then.
+    const float jitter = n > 0 ? params.jitter.load (std::memory_order_relaxed) : 0.0f;
+    stepPhase (context.ppqPosition, context.playing, n, true, jitter);
 
     if (n <= 0)
         return;
@@ -211,17 +212,14 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
         for (int i = 0; i < n; ++i)
             out[i] = 1.0f - out[i];
 
-    const float jitter = params.jitter.load (std::memory_order_relaxed);
     if (jitter > 0.0f)
     {
-        stepJitter (jitter, n, true);
-
         const auto* q = jitterPhasor.getPhases (0);
         auto* j = jitterBuffer.getWritePointer (0);
         for (int i = 0; i < n; ++i)
         {
             const float v = (jitterTarget - jitterPrevious) * q[i] + jitterPrevious;
-            j[i] = std::isnan (v) ? 0.0f : v;
+            j[i] = v == v ? v : 0.0f; // NaN to 0, written so that the loop vectorises
         }
         juce::FloatVectorOperations::multiply (j, jitterGain, n);
 
@@ -232,8 +230,7 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
         juce::FloatVectorOperations::multiply (out, out, n);
 
     if (params.saturate.load (std::memory_order_relaxed))
-        for (int i = 0; i < n; ++i)
-            out[i] = saturator.processSample (out[i] * 2.0f);
+        saturate (out, n);
 
     const float offset = params.offset.load (std::memory_order_relaxed);
     if (offset != 0.0f)

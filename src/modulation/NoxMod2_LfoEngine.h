@@ -39,11 +39,13 @@ public:
 
 private:
     void updateRate() noexcept;
-    void stepPhase (float ppqPosition, bool playing, int n, bool withSamples) noexcept;
+    void stepPhase (float ppqPosition, bool playing, int n, bool withSamples, float jitter) noexcept;
     // True when the phase wrapped since the last block; the random wave's next
     // level is then drawn into `drawn`.
     bool randomWaveWrapped (float& drawn) noexcept;
-    void stepJitter (float jitter, int n, bool withSamples) noexcept;
+    void setJitterRate (float jitter) noexcept;
+    // A new jitter target when the jitter generator wrapped since the last block.
+    void drawJitterTargetOnWrap() noexcept;
 
     LfoParams& params;
     std::array<NoxMod2_WaveTable, numTableWaves> waveTables;
@@ -57,7 +59,6 @@ private:
     float jitterTarget = 0.0f;
     juce::Random jitterRandom;
     float jitterGain = 0.0f;
-    juce::dsp::WaveShaper<float, float (*) (float)> saturator { nullptr };
     int publishCountdown = 0;
     int publishInterval = 1000;
 

@@ -31,7 +31,7 @@ void NoxMod2_MpeEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
     processSpec = spec;
     phasor.prepare (spec);
-    phasor.allocate (2, (int) spec.maximumBlockSize);
+    phasor.allocate (1, (int) spec.maximumBlockSize);
     phasor.phase = 0.0f;
     updateRate();
 }

@@ -72,8 +72,7 @@ void NoxMod2_PallikEngine::buildWaveTables()
 {
     for (size_t k = 0; k < stepOrder.size(); ++k)
         stepOrder[k] = (int) (k % numSteps);
-    for (size_t i = 0; i < waveTables.size(); ++i)
-        initWaveTable (waveTables[i], waveShapes[i]);
+    initWaveTables (waveTables, waveShapes);
 }
 
 void NoxMod2_PallikEngine::reset()

@@ -16,9 +16,7 @@ NoxMod2_ProbLfoEngine::~NoxMod2_ProbLfoEngine() = default;
 
 void NoxMod2_ProbLfoEngine::buildWaveTables()
 {
-    for (size_t i = 0; i < waveTables.size(); ++i)
-        initWaveTable (waveTables[i], waveShapes[i]);
-    saturator.functionToUse = juce::dsp::FastMathApproximations::tanh<float>;
+    initWaveTables (waveTables, waveShapes);
 }
 
 void NoxMod2_ProbLfoEngine::reset()
@@ -40,10 +38,7 @@ void NoxMod2_ProbLfoEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
 void NoxMod2_ProbLfoEngine::setBpm (float newBpm)
 {
-    const float tempo = juce::jmax (newBpm, 10.0f);
-    if (tempo != phasor.bpm)
-        tempoChanged = true;
-    phasor.setBpm (tempo);
+    phasor.setBpm (acceptTempo (newBpm, phasor.bpm));
 }
 
 void NoxMod2_ProbLfoEngine::syncToPosition (float ppqPosition)
@@ -94,12 +89,6 @@ float NoxMod2_ProbLfoEngine::phaseRangeOffset() noexcept
     return juce::jlimit (0.0f, 1.0f, lo + random.nextFloat() * (hi - lo));
 }
 
-void NoxMod2_ProbLfoEngine::setPhaseOffset (float x) noexcept
-{
-    if (x != phasor.phaseOffset)
-        phasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, x);
-}
-
 int NoxMod2_ProbLfoEngine::chooseWave() noexcept
 {
     if (params.weightsChanged.exchange (false, std::memory_order_relaxed))
@@ -134,7 +123,7 @@ void NoxMod2_ProbLfoEngine::startCycle() noexcept
     randomLevel = random.nextFloat();
     if (params.rateRangeOn.load (std::memory_order_relaxed))
         applyRateRange();
-    setPhaseOffset (phaseRangeOffset());
+    phasor.setPhaseOffset (phaseRangeOffset());
     ++cycleCount;
 }
 
@@ -154,11 +143,8 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
     constexpr auto relaxed = std::memory_order_relaxed;
     auto* out = context.block.getChannelPointer (0);
 
-    // After a tempo change a synced rate is recomputed before the phase is
-    // taken from the host position, so both use the new tempo.
-    if (tempoChanged)
+    if (takeTempoChange())
     {
-        tempoChanged = false;
         if (phasor.synced)
         {
             if (rateFromRange && params.rateRangeOn.load (relaxed))
@@ -175,13 +161,13 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
         applyRateRange();
 
     if (params.phaseRangeChanged.exchange (false, relaxed))
-        setPhaseOffset (phaseRangeOffset());
+        phasor.setPhaseOffset (phaseRangeOffset());
 
     if (params.rateChanged.exchange (false, relaxed))
         updateRate();
 
     if (! params.phaseRangeOn.load (relaxed))
-        setPhaseOffset (params.phase.load (relaxed));
+        phasor.setPhaseOffset (params.phase.load (relaxed));
 
     phasor.generate (n);
     const float* phases = phasor.getPhases();
@@ -228,8 +214,7 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
 
     // ... and the one named "_plfo_squ" saturates.
     if (params.squareSwitch.load (relaxed))
-        for (int i = 0; i < n; ++i)
-            out[i] = saturator.processSample (out[i] * 2.0f);
+        saturate (out, n);
 
     if (context.smoothingOn)
         context.smoother.process (context.block.getSubBlock (0, (size_t) n));

@@ -45,7 +45,6 @@ private:
     void updateRate() noexcept;
     void applyRateRange() noexcept;
     float phaseRangeOffset() noexcept;
-    void setPhaseOffset (float x) noexcept;
     void startCycle() noexcept;
     float waveValue (int wave, float x) const noexcept;
 
@@ -58,12 +57,10 @@ private:
     std::array<int, numWaves> intWeights;
     int publishCountdown = 0;
     int publishInterval = 1000;
-    juce::dsp::WaveShaper<float, float (*) (float)> saturator { nullptr };
 
     // A synced rate was computed for the tempo at that moment; a tempo change
     // recomputes it in the next block. The rate drawn from the rate range is
     // remembered so that the recomputation keeps the cycle's draw.
-    bool tempoChanged = false;
     bool rateFromRange = false;
     float rangeRateValue = 0.0f;
     int cycleCount = 0;

@@ -15,8 +15,7 @@ NoxMod2_SahEngine::~NoxMod2_SahEngine() = default;
 
 void NoxMod2_SahEngine::buildWaveTables()
 {
-    for (size_t i = 0; i < waveTables.size(); ++i)
-        initWaveTable (waveTables[i], waveShapes[i]);
+    initWaveTables (waveTables, waveShapes);
 }
 
 void NoxMod2_SahEngine::reset()
@@ -45,9 +44,8 @@ void NoxMod2_SahEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
 void NoxMod2_SahEngine::setBpm (float newBpm)
 {
-    const float tempo = juce::jmax (newBpm, 10.0f);
-    if (tempo != sourcePhasor.bpm || tempo != clockPhasor.bpm)
-        tempoChanged = true;
+    const float tempo = acceptTempo (newBpm, sourcePhasor.bpm);
+    acceptTempo (newBpm, clockPhasor.bpm);
     sourcePhasor.setBpm (tempo);
     clockPhasor.setBpm (tempo);
 }
@@ -97,11 +95,8 @@ void NoxMod2_SahEngine::renderBlock (const ModRenderContext& context)
     constexpr auto relaxed = std::memory_order_relaxed;
     auto* out = context.block.getChannelPointer (0);
 
-    // After a tempo change the synced rates are recomputed before the phases
-    // are taken from the host position, so both use the new tempo.
-    if (tempoChanged)
+    if (takeTempoChange())
     {
-        tempoChanged = false;
         if (sourcePhasor.synced)
             sourcePhasor.setFrequency (sourceFrequency());
         if (clockPhasor.synced)
@@ -116,9 +111,7 @@ void NoxMod2_SahEngine::renderBlock (const ModRenderContext& context)
     if (params.clockChanged.exchange (false, relaxed))
         updateRates();
 
-    const float sourcePhase = params.sourcePhase.load (relaxed);
-    if (sourcePhase != sourcePhasor.phaseOffset)
-        sourcePhasor.phaseOffset = juce::jlimit (0.0f, 0.9999f, sourcePhase);
+    sourcePhasor.setPhaseOffset (params.sourcePhase.load (relaxed));
 
     sourcePhasor.generate (n);
 

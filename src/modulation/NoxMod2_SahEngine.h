@@ -57,7 +57,6 @@ private:
 
     // Synced frequencies are computed for a tempo; a tempo change recomputes
     // them in the next block.
-    bool tempoChanged = false;
 
     JUCE_DECLARE_NON_COPYABLE (NoxMod2_SahEngine)
 };

@@ -57,20 +57,13 @@ protected:
     bool step (T* out, int n, T offset) noexcept
     {
         const T startPhase = phase;
-        const bool offsetOn = offset != (T) 0;
+        bool phasesInUnit = false;
 
         if (! frequency.isSmoothing())
         {
             const T increment = frequency.getTargetValue() * inverseSampleRate;
             if (out != nullptr)
-            {
-                T p = phase;
-                for (int i = 0; i < n; ++i)
-                {
-                    out[i] = offsetOn ? wrapToUnit (p + offset) : p;
-                    p = wrapToUnit (p + increment);
-                }
-            }
+                phasesInUnit = writeSteadyPhases (out, n, increment);
             // From the start phase in one step, so rounding does not
             // accumulate across blocks.
             phase = wrapToUnit (startPhase + (T) n * increment);
@@ -78,16 +71,59 @@ protected:
         else
         {
             T p = phase;
-            for (int i = 0; i < n; ++i)
+            if (out != nullptr)
             {
-                if (out != nullptr)
-                    out[i] = offsetOn ? wrapToUnit (p + offset) : p;
-                const T f = frequency.getNextValue();
-                p = wrapToUnit (p + f * inverseSampleRate);
+                for (int i = 0; i < n; ++i)
+                {
+                    out[i] = p;
+                    p = wrapToUnit (p + frequency.getNextValue() * inverseSampleRate);
+                }
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                    p = wrapToUnit (p + frequency.getNextValue() * inverseSampleRate);
             }
             phase = p;
         }
+
+        if (out != nullptr && offset != (T) 0)
+            addWrappedOffset (out, n, offset, phasesInUnit);
+
         return phase < startPhase;
+    }
+
+    // a.step (outA, n, offsetA) and then b.step (outB, n, offsetB), with the
+    // same results. Two generators at steady frequencies run their phase
+    // chains in one loop, where each hides the other's latency.
+    static void stepTogether (PhaseGenerator& a, T* outA, T offsetA, PhaseGenerator& b, T* outB, T offsetB,
+                              int n) noexcept
+    {
+        const T incrementA = a.frequency.getTargetValue() * a.inverseSampleRate;
+        const T incrementB = b.frequency.getTargetValue() * b.inverseSampleRate;
+        if (a.frequency.isSmoothing() || b.frequency.isSmoothing() || outA == nullptr || outB == nullptr
+            || ! (isInUnit (a.phase) && isInUnit (incrementA) && isInUnit (b.phase) && isInUnit (incrementB)))
+        {
+            a.step (outA, n, offsetA);
+            b.step (outB, n, offsetB);
+            return;
+        }
+
+        T p = a.phase, q = b.phase;
+        for (int i = 0; i < n; ++i)
+        {
+            outA[i] = p;
+            outB[i] = q;
+            p = nextInUnit (p, incrementA);
+            q = nextInUnit (q, incrementB);
+        }
+
+        a.phase = wrapToUnit (a.phase + (T) n * incrementA);
+        b.phase = wrapToUnit (b.phase + (T) n * incrementB);
+        if (offsetA != (T) 0)
+            addWrappedOffset (outA, n, offsetA, true);
+        if (offsetB != (T) 0)
+            addWrappedOffset (outB, n, offsetB, true);
     }
 
     // The phase at a host position in quarter notes, from the target (not the
@@ -99,5 +135,61 @@ protected:
     }
 
 private:
+    static bool isInUnit (T x) noexcept { return x >= (T) 0 && x < (T) 1; }
+
+    // wrapToUnit (p + increment) for p and increment in [0, 1): their sum lies
+    // in [0, 2), where the wrap subtracts 1 or nothing; one rarely taken
+    // branch.
+    static T nextInUnit (T p, T increment) noexcept
+    {
+        p += increment;
+        return p >= (T) 1 ? p - (T) 1 : p;
+    }
+
+    // Writes n phases from the current one at a constant increment, without
+    // moving the phase; true when all of them lie in [0, 1). The phase and
+    // its wrap are the only dependency from one sample to the next, so the
+    // wrap is kept to nextInUnit's short form where it applies.
+    bool writeSteadyPhases (T* out, int n, T increment) const noexcept
+    {
+        T p = phase;
+        if (! (isInUnit (p) && isInUnit (increment)))
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                out[i] = p;
+                p = wrapToUnit (p + increment);
+            }
+            return false;
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            out[i] = p;
+            p = nextInUnit (p, increment);
+        }
+        return true;
+    }
+
+    // out[i] = wrapToUnit (out[i] + offset), the phase offset applied after
+    // the phases are written: a loop without a dependency between samples,
+    // with a branch-free (vectorised) form of the wrap when phases and offset
+    // lie in [0, 1).
+    static void addWrappedOffset (T* out, int n, T offset, bool phasesInUnit) noexcept
+    {
+        if (phasesInUnit && isInUnit (offset))
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const T x = out[i] + offset; // in [0, 2): truncation gives 0 or 1
+                out[i] = x - (T) (int) x;
+            }
+            return;
+        }
+
+        for (int i = 0; i < n; ++i)
+            out[i] = wrapToUnit (out[i] + offset);
+    }
+
     int glideLength = 0;
 };

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -120,6 +124,76 @@ TEST (Phasor, PhaseOffsetShiftsTheOutputOnly)
     EXPECT_NEAR (p.phase, std::fmod (0.5f + 4.0f * 0.1f / 1000.0f, 1.0f), 1.0e-6f);
 }
 
+// The phases, the end phase and the wrap flag are those of the plain
+// recurrence p = fmod (p + f / rate, 1) with the offset added and wrapped per
+// sample, bit for bit, on the short paths and on the general ones; and two
+// phasors stepped together give what each gives alone.
+TEST (Phasor, PhasesAreTheSampleBySampleRecurrenceBitForBit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { float start, hz, offset; bool glide; } cases[] = {
+        { 0.0f, 0.1f, 0.0f, false },    { 0.3f, 20.0f, 0.0f, false },     { 0.9f, 733.0f, 0.2f, false },
+        { 0.999f, 20.0f, 0.9999f, false }, { -0.25f, 20.0f, 0.5f, false },  { 1.5f, 20.0f, 0.4f, false },
+        { 0.2f, 60000.0f, 0.3f, false }, { 0.2f, 20.0f, -0.3f, false },    { 0.2f, 20.0f, 1.5f, false },
+        { nan, 20.0f, 0.1f, false },    { 0.7f, 2000.0f, 0.6f, true },    { 0.1f, 0.0f, 0.6f, false },
+    };
+    constexpr int n = 200;
+
+    for (const auto& c : cases)
+    {
+        auto make = [&c]
+        {
+            ModulatorPhasor p;
+            p.allocate (1, n);
+            p.prepare (specAt (48000.0, n));
+            p.setFrequency (c.hz);
+            if (! c.glide)
+                p.frequency.setCurrentAndTargetValue (c.hz);
+            p.phase = c.start;
+            p.phaseOffset = c.offset;
+            return p;
+        };
+
+        auto reference = make();
+        std::vector<float> expected ((size_t) n);
+        float q = reference.phase;
+        for (int i = 0; i < n; ++i)
+        {
+            expected[(size_t) i] = c.offset != 0.0f ? std::fmod (q + c.offset, 1.0f) : q;
+            const float f = c.glide ? reference.frequency.getNextValue() : c.hz;
+            q = std::fmod (q + f * reference.inverseSampleRate, 1.0f);
+        }
+        const float expectedEnd = c.glide ? q : std::fmod (c.start + (float) n * (c.hz * reference.inverseSampleRate), 1.0f);
+
+        auto alone = make();
+        const bool wrapped = alone.generate (n);
+        auto first = make();
+        auto second = make();
+        second.phase = c.start == c.start ? std::fmod (c.start + 0.37f, 1.0f) : 0.37f;
+        auto secondAlone = second;
+        ModulatorPhasor::generateTogether (first, second, n);
+        secondAlone.generate (n);
+
+        const auto bits = [] (float x)
+        {
+            juce::uint32 b = 0;
+            std::memcpy (&b, &x, sizeof b);
+            return b;
+        };
+        SCOPED_TRACE (juce::String (c.start) + " " + juce::String (c.hz) + " Hz, offset " + juce::String (c.offset));
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (bits (alone.getPhases()[i]), bits (expected[(size_t) i])) << i;
+            ASSERT_EQ (bits (first.getPhases()[i]), bits (expected[(size_t) i])) << i;
+            ASSERT_EQ (bits (second.getPhases()[i]), bits (secondAlone.getPhases()[i])) << i;
+        }
+        EXPECT_EQ (bits (alone.phase), bits (expectedEnd));
+        EXPECT_EQ (bits (first.phase), bits (expectedEnd));
+        EXPECT_EQ (bits (second.phase), bits (secondAlone.phase));
+        EXPECT_EQ (wrapped, alone.phase < c.start);
+    }
+}
+
 TEST (Phasor, FrequencyChangeGlidesLinearly)
 {
     const double rate = 44100.0;
@@ -187,6 +261,67 @@ TEST (Smoother, SettlesWithinOnePercentInAboutSeventyMilliseconds)
         const double seconds = samples / rate;
         EXPECT_GT (seconds, 0.06) << rate;
         EXPECT_LT (seconds, 0.08) << rate;
+    }
+}
+
+// Every output sample and the state are those of the plain recurrence
+// y = s + v, s += 2 v with v = (x - s) c, bit for bit: for ordinary control
+// signals, and for inputs so small that v is subnormal (or flushed to zero
+// under the audio thread's denormal mode), at block lengths that end inside a
+// chunk and span several.
+TEST (Smoother, OutputIsThePlainRecurrenceBitForBit)
+{
+    const auto bits = [] (float x)
+    {
+        juce::uint32 b = 0;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    };
+    const struct { const char* name; float start, level, step; } signals[] = {
+        { "ramp", 0.25f, 0.0f, 0.0037f },
+        { "tiny", 0.0f, 1.2e-35f, 1.0e-37f }, // v subnormal, 2 v normal
+        { "subnormal", 0.0f, 1.0e-40f, 0.0f },
+        { "large", 0.25f, 1.0e30f, -3.0e28f },
+        { "NaN", 0.25f, std::numeric_limits<float>::quiet_NaN(), 0.0f },
+    };
+
+    for (const bool flushDenormals : { false, true })
+    {
+        std::unique_ptr<juce::ScopedNoDenormals> noDenormals;
+        if (flushDenormals)
+            noDenormals = std::make_unique<juce::ScopedNoDenormals>();
+
+        for (const auto& signal : signals)
+        {
+            for (const int length : { 1, 63, 64, 200 })
+            {
+                OnePoleSmoother smoother;
+                smoother.prepare (48000.0);
+                smoother.state[0] = signal.start;
+                juce::AudioBuffer<float> buffer (1, length);
+                for (int i = 0; i < length; ++i)
+                    buffer.setSample (0, i, signal.level + signal.step * (float) (i % 17));
+
+                std::vector<float> expected ((size_t) length);
+                float state = signal.start;
+                for (int i = 0; i < length; ++i)
+                {
+                    const float v = (buffer.getSample (0, i) - state) * smoother.coefficient;
+                    expected[(size_t) i] = state + v;
+                    state += 2.0f * v;
+                }
+                if (std::abs (state) <= 1.0e-8f)
+                    state = 0.0f;
+
+                smoother.process (juce::dsp::AudioBlock<float> (buffer));
+
+                SCOPED_TRACE (juce::String (signal.name) + ", " + juce::String (length) + " samples"
+                              + (flushDenormals ? ", flushing denormals" : ""));
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (bits (buffer.getSample (0, i)), bits (expected[(size_t) i])) << i;
+                EXPECT_EQ (bits (smoother.state[0]), bits (state));
+            }
+        }
     }
 }
 
