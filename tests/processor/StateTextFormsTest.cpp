@@ -186,3 +186,98 @@ TEST (StateTextForms, PlainReaderLoadsWhatTheFrameworkReaderLoads)
     }
 }
 } // namespace
+
+namespace
+{
+// The full text of an edited state with part of it replaced, starting at the
+// first occurrence of marker after the first occurrence of after.
+juce::String damaged (const juce::String& text, const juce::String& after, const juce::String& marker, int length, const juce::String& with)
+{
+    const auto at = text.indexOf (text.indexOf (after), marker);
+    if (at < 0)
+        return {};
+    return text.substring (0, at) + with + text.substring (at + length);
+}
+
+juce::MemoryBlock blobOfText (const juce::String& text)
+{
+    juce::MemoryBlock m;
+    const auto size = text.getNumBytesAsUTF8();
+    const juce::uint32 header[2] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
+                                     juce::ByteOrder::swapIfBigEndian ((juce::uint32) size) };
+    m.append (header, sizeof (header));
+    m.append (text.toRawUTF8(), size);
+    m.append ("", 1);
+    return m;
+}
+} // namespace
+
+TEST (StateTextForms, TextRefusedHalfwayLeavesTheStateByteIdentical)
+{
+    P source;
+    nox::test::editedstate::editEverything (source);
+    source.presetName = "Other";
+    const auto blob = savedBlob (source);
+    const auto single = juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9);
+    const auto wrapped = source.getStateAsText();
+
+    // Each damage lies past the root's attributes and the first children, so
+    // the plain reader has read much of the text before it refuses, and the
+    // framework's reader refuses the text too.
+    struct DamageCase
+    {
+        const char* name;
+        const char* after;
+        const char* marker;
+        int length;
+        const char* with;
+    };
+    const DamageCase damages[] = {
+        { "the rest cut off and the root closed", "<seqblk5", "<seqblk5 ", 1 << 30, "</NOXDRAV2>" },
+        { "a value's closing quote lost", "<seqblk5", "\" ", 1, "" },
+        { "an attribute without a value", "<seqblk5", " blk5_seqsize=", 14, " blk5_seqsize " },
+        { "a stray character inside a tag", "<bc", " bc_", 1, " ] bc_" },
+        { "an element without a name", "<seqblk6", "<seqblk6 ", 8, "< " },
+    };
+
+    for (const auto& d : damages)
+    {
+        for (const auto* form : { &single, &wrapped })
+        {
+            const auto text = damaged (*form, d.after, d.marker, d.length, d.with);
+            ASSERT_TRUE (text.isNotEmpty()) << d.name;
+            ASSERT_FALSE (plainReaderTakes (text)) << d.name;
+            ASSERT_GT (text.indexOf ("<seqblk4"), 0) << d.name;
+
+            for (bool binary : { false, true })
+            {
+                P p;
+                nox::test::editedstate::editEverything (p);
+                const auto before = savedBlob (p);
+                const auto beforeText = p.getStateAsText();
+                const int applied = p.stateApplyCount.load();
+                if (binary)
+                {
+                    const auto m = blobOfText (text);
+                    p.setStateInformation (m.getData(), (int) m.getSize());
+                }
+                else
+                {
+                    EXPECT_FALSE (p.loadStateFromText (text)) << d.name;
+                }
+                EXPECT_EQ (p.stateApplyCount.load(), applied) << d.name << (binary ? " (binary)" : " (text)");
+                EXPECT_TRUE (savedBlob (p) == before) << d.name << (binary ? " (binary)" : " (text)");
+                EXPECT_EQ (p.getStateAsText(), beforeText) << d.name << (binary ? " (binary)" : " (text)");
+            }
+        }
+    }
+
+    // A zero byte halfway through a blob's text.
+    auto zero = blobOfText (single);
+    static_cast<char*> (zero.getData())[8 + single.indexOf ("<seqblk5")] = 0;
+    P p;
+    nox::test::editedstate::editEverything (p);
+    const auto before = savedBlob (p);
+    p.setStateInformation (zero.getData(), (int) zero.getSize());
+    EXPECT_TRUE (savedBlob (p) == before);
+}
