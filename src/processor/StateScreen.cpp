@@ -29,6 +29,14 @@ bool isValidUtf8 (const char* text, size_t size) noexcept
         for (size_t k = 1; k <= extra; ++k)
             if ((p[i + k] & 0xc0) != 0x80)
                 return false;
+        // Only the shortest form of a character, and no surrogates or values
+        // beyond U+10FFFF. The framework's reader decodes and re-encodes text,
+        // so a longer form of, say, a quote would end a value there, while
+        // the plain reader, which compares bytes, reads on.
+        const unsigned char second = extra > 0 ? p[i + 1] : 0;
+        if ((c == 0xe0 && second < 0xa0) || (c == 0xed && second > 0x9f) || (c == 0xf0 && second < 0x90)
+            || (c == 0xf4 && second > 0x8f))
+            return false;
         i += extra + 1;
     }
     return true;

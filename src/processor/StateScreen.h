@@ -17,7 +17,8 @@ namespace nox::statescreen
 // Deeper than any state this plug-in writes (which nests three levels).
 constexpr int maxElementDepth = 64;
 
-// Well-formed UTF-8 over the whole range (a zero byte counts as a character).
+// Well-formed UTF-8 over the whole range (a zero byte counts as a character):
+// each character in its shortest form, no surrogates, nothing beyond U+10FFFF.
 bool isValidUtf8 (const char* text, size_t size) noexcept;
 
 // Element nesting depth, scanned without parsing; comments, CDATA,

@@ -18,6 +18,10 @@ TEST (StateScreen, Utf8Validity)
         { "\x80 lone continuation", false }, { "\xc0\xaf overlong", false },
         { "\xf5\x80\x80\x80 beyond", false }, { "\xc3(", false },
         { std::string ("\xe2\0\x80", 3), false },
+        { "\xe0\x80\xa2 overlong quote", false }, { "\xf0\x80\x80\xbc overlong angle", false },
+        { "\xe0\xa0\x80 first of three", true }, { "\xf0\x90\x80\x80 first of four", true },
+        { "\xed\x9f\xbf before surrogates", true }, { "\xed\xa0\x80 surrogate", false },
+        { "\xf4\x8f\xbf\xbf last", true },       { "\xf4\x90\x80\x80 beyond", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ (isValidUtf8 (c.text.data(), c.text.size()), c.valid) << c.text;

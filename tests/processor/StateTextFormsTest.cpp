@@ -281,3 +281,27 @@ TEST (StateTextForms, TextRefusedHalfwayLeavesTheStateByteIdentical)
     p.setStateInformation (zero.getData(), (int) zero.getSize());
     EXPECT_TRUE (savedBlob (p) == before);
 }
+
+TEST (StateTextForms, LongerFormsOfCharactersAreRefused)
+{
+    // A quote or an angle bracket in a longer form than UTF-8 allows: the
+    // framework's reader decodes it as the character itself, the plain reader
+    // would not, so the two would read different states from one text.
+    const char* texts[] = {
+        "<NOXDRAV2 presetName=\"a\xe0\x80\xa2 global_swg=\xe0\x80\xa2" "0.25\"/>",
+        "<NOXDRAV2 presetName=\"a\xf0\x80\x80\xa2 global_swg=\xf0\x80\x80\xa2" "0.25\"/>",
+        "<NOXDRAV2 presetName=\"x\xe0\x80\xa2\xe0\x80\xbe\xe0\x80\xbcMidiBc midibc=\xe0\x80\xa2" "1\"/>",
+    };
+    for (const auto* text : texts)
+    {
+        P p;
+        nox::test::editedstate::editEverything (p);
+        const auto before = savedBlob (p);
+        const int applied = p.stateApplyCount.load();
+        EXPECT_FALSE (p.loadStateFromText (juce::String::fromUTF8 (text))) << text;
+        const auto m = blobOfText (juce::String::fromUTF8 (text));
+        p.setStateInformation (m.getData(), (int) m.getSize());
+        EXPECT_EQ (p.stateApplyCount.load(), applied) << text;
+        EXPECT_TRUE (savedBlob (p) == before) << text;
+    }
+}
