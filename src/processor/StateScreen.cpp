@@ -164,6 +164,53 @@ bool hasDeclarationBlock (const char* text, size_t size) noexcept
     return false;
 }
 
+bool hasBadCharacterReference (const char* text, size_t size) noexcept
+{
+    constexpr juce::int64 maxCharacter = 0x10ffff;
+    for (size_t i = 0; i + 2 < size; ++i)
+    {
+        if (text[i] != '&' || text[i + 1] != '#')
+            continue;
+        size_t j = i + 2;
+        juce::int64 code = 0;
+        if (text[j] == 'x' || text[j] == 'X')
+        {
+            // Hexadecimal digits up to ';' or the first other character, at
+            // most eight; the reader keeps the value read so far.
+            int digits = 0;
+            for (++j; j < size && text[j] != ';'; ++j)
+            {
+                const int d = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[j]);
+                if (d < 0)
+                    break;
+                if (++digits > 8)
+                    return true;
+                code = code * 16 + d;
+            }
+        }
+        else if (text[j] >= '0' && text[j] <= '9')
+        {
+            // The reader takes up to twelve characters up to ';', digits or
+            // not, each as its distance from '0'.
+            int digits = 0;
+            for (; j < size && text[j] != ';'; ++j)
+            {
+                const auto c = (unsigned char) text[j];
+                if (c >= 0x80 || ++digits > 12)
+                    return true;
+                code = code * 10 + ((int) c - '0');
+            }
+        }
+        else
+        {
+            continue; // not a reference: the reader keeps the '&'
+        }
+        if (code < 0 || code > maxCharacter)
+            return true;
+    }
+    return false;
+}
+
 bool closesRootElement (const char* text, size_t size, const char* tag, bool mayBeSelfClosed) noexcept
 {
     if (text == nullptr || tag == nullptr)
@@ -188,7 +235,7 @@ bool isSafeToParse (const char* text, size_t size) noexcept
 {
     if (text == nullptr || size == 0 || ! isValidUtf8 (text, size))
         return false;
-    return ! hasInstructionInsideElement (text, size) && ! hasDeclarationBlock (text, size)
+    return ! hasInstructionInsideElement (text, size) && ! hasDeclarationBlock (text, size) && ! hasBadCharacterReference (text, size)
         && elementDepth (text, size) <= maxElementDepth;
 }
 } // namespace nox::statescreen

@@ -32,6 +32,12 @@ bool hasInstructionInsideElement (const char* text, size_t size) noexcept;
 // True for any "<!" other than a comment or CDATA (DOCTYPE, ENTITY, ...).
 bool hasDeclarationBlock (const char* text, size_t size) noexcept;
 
+// True for a numeric character reference ("&#...;") that the framework's
+// reader would turn into a value beyond U+10FFFF (or that is too garbled to
+// tell): such a value is no character, and the framework's writer writes the
+// largest of them back as a negative number, which reads back as other text.
+bool hasBadCharacterReference (const char* text, size_t size) noexcept;
+
 // True when the text, trailing white space aside, ends by closing the root
 // element named tag ("</tag>"), or with "/>" when the root may be self-closed
 // (it has no children). The reader accepts an element cut off before its end,
@@ -40,7 +46,8 @@ bool hasDeclarationBlock (const char* text, size_t size) noexcept;
 bool closesRootElement (const char* text, size_t size, const char* tag, bool mayBeSelfClosed) noexcept;
 
 // Non-empty, valid UTF-8, not nested deeper than maxElementDepth, without
-// processing instructions after the first element's start and without
-// declaration blocks. Nothing this plug-in writes is refused.
+// processing instructions after the first element's start, without
+// declaration blocks and without bad character references. Nothing this
+// plug-in writes is refused.
 bool isSafeToParse (const char* text, size_t size) noexcept;
 } // namespace nox::statescreen

@@ -27,6 +27,23 @@ TEST (StateScreen, Utf8Validity)
         EXPECT_EQ (isValidUtf8 (c.text.data(), c.text.size()), c.valid) << c.text;
 }
 
+TEST (StateScreen, CharacterReferences)
+{
+    struct Case { std::string text; bool bad; };
+    const Case cases[] = {
+        { "a &#65; &#x41; &#1114111; &#x10FFFF; &amp; &# &#; &#x;", false },
+        { "&#1114112;", true },     { "&#x110000;", true },     { "&#4294967295;", true },
+        { "&#xffffffff;", true },   { "&#xfffffffff;", true },  { "&#0000000000065;", true },
+        { "&#1 ;", true },          { "&#1\xc3\xa9;", true },     { "&#6a;", false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (hasBadCharacterReference (c.text.data(), c.text.size()), c.bad) << c.text;
+        const auto inState = "<NOXDRAV2 presetName=\"" + c.text + "\"/>";
+        EXPECT_EQ (isSafeToParse (inState.data(), inState.size()), ! c.bad) << c.text;
+    }
+}
+
 TEST (StateScreen, NestingDepth)
 {
     struct Case { std::string text; int depth; };

@@ -305,3 +305,36 @@ TEST (StateTextForms, LongerFormsOfCharactersAreRefused)
         EXPECT_TRUE (savedBlob (p) == before) << text;
     }
 }
+
+TEST (StateTextForms, ReferencesBeyondTheLastCharacterAreRefused)
+{
+    // The framework's reader makes such a reference a value that is no
+    // character, and the largest of them would be saved as "&#-1;", which
+    // reads back as other text.
+    const char* refused[] = {
+        "<NOXDRAV2 presetName=\"a&#4294967295;b\"/>", "<NOXDRAV2 presetName=\"a&#xffffffff;b\"/>",
+        "<NOXDRAV2 presetName=\"a&#1114112;b\"/>",    "<NOXDRAV2><MidiBc note=\"&#99999999999999;\"/></NOXDRAV2>",
+        "<NOXDRAV2 presetName=\"&#1 ;\"/>",
+    };
+    for (const auto* text : refused)
+    {
+        P p;
+        nox::test::editedstate::editEverything (p);
+        const auto before = savedBlob (p);
+        EXPECT_FALSE (p.loadStateFromText (text)) << text;
+        EXPECT_TRUE (savedBlob (p) == before) << text;
+    }
+
+    P p;
+    ASSERT_TRUE (p.loadStateFromText ("<NOXDRAV2 presetName=\"&#1114111;&#x41;&#65;\"/>"));
+    EXPECT_EQ (p.getPresetNameText(), juce::String::charToString ((juce::juce_wchar) 0x10ffff) + "AA");
+
+    // A name holding such a value some other way is saved as the replacement
+    // character, and the save loads back to the same bytes.
+    p.presetName = "x" + juce::String::charToString ((juce::juce_wchar) 0x1fffff);
+    const auto blob = savedBlob (p);
+    P q;
+    q.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (q.getPresetNameText(), "x" + juce::String::charToString ((juce::juce_wchar) 0xfffd));
+    EXPECT_TRUE (savedBlob (q) == blob);
+}
