@@ -15,7 +15,9 @@
 //  - after a load any parameter is non-finite or outside its range, or any
 //    record field is outside the range the players index with;
 //  - the plain reader takes a text and reads it otherwise than the
-//    framework's reader.
+//    framework's reader;
+//  - a state saved after a load does not load back to the same state and
+//    the same bytes.
 //
 // With NOX_FUZZ_WRITE_CORPUS=<folder> the run writes valid states as seeds
 // (<folder>/blob: binary states of a default, an edited and a fully edited
@@ -321,6 +323,12 @@ void writeSeeds (const juce::File& folder)
     for (auto* token : { "\"/>", "\">", "/>", "&amp;", "&quot;", "&apos;", "&lt;", "&gt;", "&#", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                          "<!--", "-->", "<![CDATA[", "]]>", "base64:", "VC2!", "nan", "inf", "1e308", "-1" })
         entry (token);
+    // Longer forms of quote, angle brackets and slash, and numbers of
+    // characters beyond the valid ones.
+    for (auto* token : { "\\xe0\\x80\\xa2", "\\xe0\\x80\\xbc", "\\xe0\\x80\\xbe", "\\xf0\\x80\\x80\\xaf", "\\xed\\xa0\\x80" })
+        dict << '"' << token << "\"\n";
+    for (auto* token : { "&#55296;", "&#1114112;", "&#4294967295;", "&#x110000;", "&#xffffffff;", "&#0;", "&#-1;" })
+        entry (token);
     folder.getChildFile ("state.dict").replaceWithText (dict);
 }
 } // namespace
@@ -411,5 +419,24 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     checkSane (p);
     if (p.stateLoading.load() || (applied && p.firstRestorePending.load()))
         fail ("load flags left set");
+
+    if (applied)
+    {
+        // What the plug-in took it saves as a state that it takes again, that
+        // changes nothing and that saves to the same bytes.
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        const auto loaded = digest (p);
+        const int count = p.stateApplyCount.load();
+        p.setStateInformation (saved.getData(), (int) saved.getSize());
+        if (p.stateApplyCount.load() == count)
+            fail ("a state the plug-in saved was refused");
+        if (digest (p) != loaded)
+            fail ("loading a state the plug-in saved changed it");
+        juce::MemoryBlock again;
+        p.getStateInformation (again);
+        if (again != saved)
+            fail ("saving a reloaded state gave other bytes");
+    }
     return 0;
 }
