@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace nox::statescreen
@@ -56,9 +57,21 @@ inline bool isSpaceByte (unsigned char c) noexcept
     return juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) c);
 }
 
-int scanDepth (const char* text, size_t size) noexcept
+struct TagScan
 {
-    int depth = 0, maxDepth = 0;
+    int maxDepth = 0;
+    // Attribute counts, over-estimated by counting each '=' outside quoted
+    // values (every attribute has one).
+    size_t mostInOneChild = 0;
+    size_t total = 0;
+};
+
+TagScan scanTags (const char* text, size_t size) noexcept
+{
+    TagScan scan;
+    int depth = 0;
+    bool inRoot = true;
+    auto& maxDepth = scan.maxDepth;
     const auto startsWith = [&] (size_t i, const char* lit) {
         for (size_t j = 0; lit[j] != 0; ++j)
             if (i + j >= size || text[i + j] != lit[j])
@@ -98,6 +111,7 @@ int scanDepth (const char* text, size_t size) noexcept
             // An opening tag: find its end outside quoted values.
             char quote = 0;
             char last = 0;
+            size_t attributes = 0;
             size_t j = i + 1;
             for (; j < size; ++j)
             {
@@ -112,23 +126,35 @@ int scanDepth (const char* text, size_t size) noexcept
                     quote = c;
                 else if (c == '>')
                     break;
+                else if (c == '=')
+                    ++attributes;
                 if (! isSpaceByte ((unsigned char) c))
                     last = c;
             }
             if (last != '/')
                 maxDepth = juce::jmax (maxDepth, ++depth);
+            scan.total += attributes;
+            if (! inRoot)
+                scan.mostInOneChild = std::max (scan.mostInOneChild, attributes);
+            inRoot = false;
             i = j + 1;
         }
-        if (maxDepth > maxElementDepth)
+        if (maxDepth > maxElementDepth || scan.total > maxAttributes)
             break;
     }
-    return maxDepth;
+    return scan;
 }
 } // namespace
 
 int elementDepth (const char* text, size_t size) noexcept
 {
-    return scanDepth (text, size);
+    return scanTags (text, size).maxDepth;
+}
+
+bool hasTooManyAttributes (const char* text, size_t size) noexcept
+{
+    const auto scan = scanTags (text, size);
+    return scan.mostInOneChild > maxChildAttributes || scan.total > maxAttributes;
 }
 
 namespace
@@ -235,7 +261,9 @@ bool isSafeToParse (const char* text, size_t size) noexcept
 {
     if (text == nullptr || size == 0 || ! isValidUtf8 (text, size))
         return false;
-    return ! hasInstructionInsideElement (text, size) && ! hasDeclarationBlock (text, size) && ! hasBadCharacterReference (text, size)
-        && elementDepth (text, size) <= maxElementDepth;
+    if (hasInstructionInsideElement (text, size) || hasDeclarationBlock (text, size) || hasBadCharacterReference (text, size))
+        return false;
+    const auto scan = scanTags (text, size);
+    return scan.maxDepth <= maxElementDepth && scan.mostInOneChild <= maxChildAttributes && scan.total <= maxAttributes;
 }
 } // namespace nox::statescreen

@@ -17,6 +17,15 @@ namespace nox::statescreen
 // Deeper than any state this plug-in writes (which nests three levels).
 constexpr int maxElementDepth = 64;
 
+// Far more attributes than any state this plug-in writes has in an element
+// below the root (some hundred) or in all (some ten thousand). Reading and
+// saving work on a value tree's properties by name, which grows with the
+// square of their number in one tree, and every new name is pooled, which
+// grows with the square of the names: a hostile text with millions of them
+// would stall the load for minutes.
+constexpr size_t maxChildAttributes = 4096;
+constexpr size_t maxAttributes = 131072;
+
 // Well-formed UTF-8 over the whole range (a zero byte counts as a character):
 // each character in its shortest form, no surrogates, nothing beyond U+10FFFF.
 bool isValidUtf8 (const char* text, size_t size) noexcept;
@@ -25,6 +34,11 @@ bool isValidUtf8 (const char* text, size_t size) noexcept;
 // declarations and quoted attribute values are skipped as the reader skips
 // them. Stops counting once past maxElementDepth.
 int elementDepth (const char* text, size_t size) noexcept;
+
+// True when an element below the root has more than maxChildAttributes
+// attributes or all have more than maxAttributes (counted as the depth scan
+// goes, each '=' outside quoted values as one).
+bool hasTooManyAttributes (const char* text, size_t size) noexcept;
 
 // True when a processing instruction follows the first element's start.
 bool hasInstructionInsideElement (const char* text, size_t size) noexcept;
@@ -46,8 +60,9 @@ bool hasBadCharacterReference (const char* text, size_t size) noexcept;
 bool closesRootElement (const char* text, size_t size, const char* tag, bool mayBeSelfClosed) noexcept;
 
 // Non-empty, valid UTF-8, not nested deeper than maxElementDepth, without
-// processing instructions after the first element's start, without
-// declaration blocks and without bad character references. Nothing this
+// too many attributes, without processing instructions after the first
+// element's start, without declaration blocks and without bad character
+// references. Nothing this
 // plug-in writes is refused.
 bool isSafeToParse (const char* text, size_t size) noexcept;
 } // namespace nox::statescreen

@@ -44,6 +44,35 @@ TEST (StateScreen, CharacterReferences)
     }
 }
 
+TEST (StateScreen, AttributeCounts)
+{
+    const auto element = [] (const std::string& tag, size_t attributes) {
+        std::string text = "<" + tag;
+        for (size_t i = 0; i < attributes; ++i)
+            text += " a" + std::to_string (i) + "=\"x='y'\"";
+        return text + "/>";
+    };
+    struct Case { std::string text; bool tooMany; };
+    const Case cases[] = {
+        { "<R>" + element ("c", maxChildAttributes) + "</R>", false },
+        { "<R>" + element ("c", maxChildAttributes + 1) + "</R>", true },
+        { element ("R", 2 * maxChildAttributes), false }, // the root's are only counted in the total
+        { "<R><!-- <c " + std::string (2 * maxChildAttributes, '=') + "> --><c a=\"1\"/></R>", false },
+        { "<R><c a=\"" + std::string (2 * maxChildAttributes, '=') + "\"/></R>", false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (hasTooManyAttributes (c.text.data(), c.text.size()), c.tooMany) << c.text.substr (0, 40);
+        EXPECT_EQ (isSafeToParse (c.text.data(), c.text.size()), ! c.tooMany) << c.text.substr (0, 40);
+    }
+
+    std::string many = "<R>";
+    for (size_t i = 0; i <= maxAttributes / maxChildAttributes; ++i)
+        many += element ("c", maxChildAttributes);
+    many += "</R>";
+    EXPECT_TRUE (hasTooManyAttributes (many.data(), many.size()));
+}
+
 TEST (StateScreen, NestingDepth)
 {
     struct Case { std::string text; int depth; };

@@ -338,3 +338,29 @@ TEST (StateTextForms, ReferencesBeyondTheLastCharacterAreRefused)
     EXPECT_EQ (q.getPresetNameText(), "x" + juce::String::charToString ((juce::juce_wchar) 0xfffd));
     EXPECT_TRUE (savedBlob (q) == blob);
 }
+
+TEST (StateTextForms, ElementsWithHostileNumbersOfAttributesAreRefused)
+{
+    // Far more attributes in one record's element than any state has: the
+    // load would spend minutes matching them by name.
+    const auto withAttributes = [] (int count) {
+        juce::String text ("<NOXDRAV2><MidiBc");
+        for (int i = 0; i < count; ++i)
+            text << " a" << i << "=\"\"";
+        return text + "/></NOXDRAV2>";
+    };
+    P p;
+    nox::test::editedstate::editEverything (p);
+    const auto before = savedBlob (p);
+    for (const auto& text : { withAttributes (40000), withAttributes (40000).replace ("<MidiBc", "<!-- c --><MidiBc") })
+    {
+        EXPECT_FALSE (p.loadStateFromText (text));
+        const auto m = blobOfText (text);
+        p.setStateInformation (m.getData(), (int) m.getSize());
+        EXPECT_TRUE (savedBlob (p) == before);
+    }
+
+    // A record's element with a few thousand extra attributes still loads.
+    EXPECT_TRUE (p.loadStateFromText (withAttributes (3000)));
+    EXPECT_EQ (p.midiBcTree.getNumProperties(), 3000);
+}
