@@ -364,3 +364,28 @@ TEST (StateTextForms, ElementsWithHostileNumbersOfAttributesAreRefused)
     EXPECT_TRUE (p.loadStateFromText (withAttributes (3000)));
     EXPECT_EQ (p.midiBcTree.getNumProperties(), 3000);
 }
+
+TEST (StateTextForms, ANameTwiceInARecordsElementSavesTheValueThatLoaded)
+{
+    // The record takes the first of the two (the one put in front); the save
+    // must hold that one too, so that the next load gives the same pattern.
+    P source;
+    const auto text = withExtraAttributes (source.getStateAsText(), "seqblk1", " blk1_pitch_stp7=\"9\"");
+    ASSERT_TRUE (text.isNotEmpty());
+    for (bool binary : { false, true })
+    {
+        const auto twice = binary ? blobOfText (text) : juce::MemoryBlock();
+        P p;
+        if (binary)
+            p.setStateInformation (twice.getData(), (int) twice.getSize());
+        else
+            ASSERT_TRUE (p.loadStateFromText (text));
+        EXPECT_EQ (p.seqBlockData[0].snapshots[0].pitch[6].load(), 9);
+
+        const auto saved = savedBlob (p);
+        P q;
+        q.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (q.seqBlockData[0].snapshots[0].pitch[6].load(), 9) << (binary ? "binary" : "text");
+        EXPECT_TRUE (savedBlob (q) == saved) << (binary ? "binary" : "text");
+    }
+}
