@@ -35,6 +35,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -58,9 +59,12 @@ Mode mode = Mode::blob;
     std::abort();
 }
 
-// Cheap digest of everything a load may change.
-uint64_t digest (P& p)
+// Cheap digest of everything a load may change; parts, when given, gets the
+// digest so far after each part (parameters, blocks, chainer, the rest one by
+// one), to tell what changed.
+uint64_t digest (P& p, std::vector<uint64_t>* parts = nullptr)
 {
+
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h] (uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     auto mixFloat = [&mix] (float f) {
@@ -68,8 +72,13 @@ uint64_t digest (P& p)
         std::memcpy (&bits, &f, sizeof bits);
         mix (bits);
     };
+    const auto part = [&h, parts] {
+        if (parts != nullptr)
+            parts->push_back (h);
+    };
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         mixFloat (p.getParameterByIndex (i));
+    part();
     for (auto& b : p.seqBlockData)
     {
         mix ((uint64_t) b.currentSnapshot.load());
@@ -77,6 +86,7 @@ uint64_t digest (P& p)
             for (int pos = 0; pos < 68; ++pos)
                 mixFloat (b.getParameterValueAt (s, pos));
     }
+    part();
     for (auto& s : p.blockChainerData.snapshots)
     {
         mix ((uint64_t) s.direction.load());
@@ -88,15 +98,74 @@ uint64_t digest (P& p)
             mix ((uint64_t) s.stepSnapshot[k].load());
         }
     }
+    part();
     mix ((uint64_t) p.presetName.toString().hashCode64());
+    part();
     mix ((uint64_t) p.midiThru.load());
+    part();
     mix ((uint64_t) p.getEngine()->midiChannel.load());
+    part();
     mix ((uint64_t) p.midiBcTree.createXml()->toString().hashCode64());
+    part();
     mix ((uint64_t) p.valueTreeState->state.getChildWithName ("uistate").createXml()->toString().hashCode64());
+    part();
     for (auto& m : p.mpeEnvParams)
         mix ((uint64_t) m.saveTable().hashCode64());
+    part();
     return h;
 }
+
+const char* const digestParts[] = { "parameters", "blocks", "chainer", "preset name", "midi thru", "channel", "MidiBc", "uistate", "envelope tables" };
+
+// Every parameter, then every block's current snapshot and snapshot fields.
+std::vector<float> parameterValues (P& p)
+{
+    std::vector<float> v;
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        v.push_back (p.getParameterByIndex (i));
+    for (auto& b : p.seqBlockData)
+    {
+        v.push_back ((float) b.currentSnapshot.load());
+        for (auto& s : b.snapshots)
+            for (int pos = 0; pos < 68; ++pos)
+                v.push_back (b.getParameterValueAt (s, pos));
+    }
+    return v;
+}
+
+// Names on stderr the first part that differs, and a differing parameter.
+void reportChange (P& p, const std::vector<uint64_t>& before, const std::vector<float>& parametersBefore)
+{
+    std::vector<uint64_t> after;
+    digest (p, &after);
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+    {
+        if (after[i] != before[i])
+        {
+            std::fprintf (stderr, "state fuzzer: first changed part: %s\n", digestParts[i]);
+            break;
+        }
+    }
+    const auto now = parameterValues (p);
+    for (size_t i = 0; i < now.size(); ++i)
+    {
+        if (now[i] == parametersBefore[i])
+            continue;
+        if (i < (size_t) ParameterTable::numParameters)
+            std::fprintf (stderr, "state fuzzer: parameter %d (%s) %g -> %g\n", (int) i, p.paramIds[(int) i].toRawUTF8(),
+                          (double) parametersBefore[i], (double) now[i]);
+        else
+        {
+            const auto k = i - (size_t) ParameterTable::numParameters;
+            const auto perBlock = (size_t) (1 + 8 * 68);
+            const auto inBlock = k % perBlock;
+            std::fprintf (stderr, "state fuzzer: block %d %s %d position %d: %g -> %g\n", (int) (k / perBlock + 1),
+                          inBlock == 0 ? "current snapshot" : "snapshot", inBlock == 0 ? 0 : (int) ((inBlock - 1) / 68 + 1),
+                          inBlock == 0 ? 0 : (int) ((inBlock - 1) % 68), (double) parametersBefore[i], (double) now[i]);
+        }
+    }
+}
+
 
 void checkSane (P& p)
 {
@@ -426,13 +495,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         // changes nothing and that saves to the same bytes.
         juce::MemoryBlock saved;
         p.getStateInformation (saved);
-        const auto loaded = digest (p);
+        std::vector<uint64_t> parts;
+        const auto loaded = digest (p, &parts);
+        const auto parameters = parameterValues (p);
         const int count = p.stateApplyCount.load();
         p.setStateInformation (saved.getData(), (int) saved.getSize());
         if (p.stateApplyCount.load() == count)
             fail ("a state the plug-in saved was refused");
         if (digest (p) != loaded)
+        {
+            reportChange (p, parts, parameters);
             fail ("loading a state the plug-in saved changed it");
+        }
         juce::MemoryBlock again;
         p.getStateInformation (again);
         if (again != saved)
