@@ -62,7 +62,6 @@ bool closesRootElement (const char* text, size_t size, const char* tag, bool may
 // Non-empty, valid UTF-8, not nested deeper than maxElementDepth, without
 // too many attributes, without processing instructions after the first
 // element's start, without declaration blocks and without bad character
-// references. Nothing this
-// plug-in writes is refused.
+// references. Nothing this plug-in writes is refused.
 bool isSafeToParse (const char* text, size_t size) noexcept;
 } // namespace nox::statescreen
