@@ -17,6 +17,8 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -42,6 +44,39 @@ int uiInteger (const juce::ValueTree& ui, const juce::Identifier& key)
 float uiNumber (const juce::ValueTree& ui, const juce::Identifier& key)
 {
     return (float) nox::statetext::parseDouble (ui[key].toString());
+}
+
+// A tree read by the framework's conversion keeps every attribute of a name
+// that the text repeats; lookups find the first, while the conversion back to
+// text lets the last one win, so the next save would hold another value than
+// the record loaded. Only the first of each name is kept, in every tree below.
+void keepFirstOfEachName (juce::ValueTree& tree)
+{
+    const int numProperties = tree.getNumProperties();
+    std::unordered_set<const void*> seen;
+    seen.reserve ((size_t) numProperties);
+    bool repeated = false;
+    for (int i = 0; i < numProperties && ! repeated; ++i)
+        repeated = ! seen.insert (tree.getPropertyName (i).getCharPointer().getAddress()).second;
+    if (repeated)
+    {
+        std::vector<std::pair<juce::Identifier, juce::var>> first;
+        seen.clear();
+        for (int i = 0; i < numProperties; ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+            if (seen.insert (name.getCharPointer().getAddress()).second)
+                first.emplace_back (name, tree[name]);
+        }
+        tree.removeAllProperties (nullptr);
+        for (const auto& [name, value] : first)
+            tree.setProperty (name, value, nullptr);
+    }
+    for (int i = 0; i < tree.getNumChildren(); ++i)
+    {
+        auto child = tree.getChild (i);
+        keepFirstOfEachName (child);
+    }
 }
 
 // The root element's attributes, walked once into a lookup by name. A search
@@ -388,6 +423,10 @@ bool Noxdrav2AudioProcessor::loadStateFromXml (const juce::XmlElement& xml)
 {
     return loadStateContent (*this, xml.getTagName(), RootAttributes (xml), [&xml] (const juce::String& name) {
         const auto* child = xml.getChildByName (name);
-        return child != nullptr ? juce::ValueTree::fromXml (*child) : juce::ValueTree();
+        if (child == nullptr)
+            return juce::ValueTree();
+        auto tree = juce::ValueTree::fromXml (*child);
+        keepFirstOfEachName (tree);
+        return tree;
     });
 }

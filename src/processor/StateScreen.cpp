@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace nox::statescreen
@@ -29,6 +30,14 @@ bool isValidUtf8 (const char* text, size_t size) noexcept
         for (size_t k = 1; k <= extra; ++k)
             if ((p[i + k] & 0xc0) != 0x80)
                 return false;
+        // Only the shortest form of a character, and no surrogates or values
+        // beyond U+10FFFF. The framework's reader decodes and re-encodes text,
+        // so a longer form of, say, a quote would end a value there, while
+        // the plain reader, which compares bytes, reads on.
+        const unsigned char second = extra > 0 ? p[i + 1] : 0;
+        if ((c == 0xe0 && second < 0xa0) || (c == 0xed && second > 0x9f) || (c == 0xf0 && second < 0x90)
+            || (c == 0xf4 && second > 0x8f))
+            return false;
         i += extra + 1;
     }
     return true;
@@ -48,9 +57,21 @@ inline bool isSpaceByte (unsigned char c) noexcept
     return juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) c);
 }
 
-int scanDepth (const char* text, size_t size) noexcept
+struct TagScan
 {
-    int depth = 0, maxDepth = 0;
+    int maxDepth = 0;
+    // Attribute counts, over-estimated by counting each '=' outside quoted
+    // values (every attribute has one).
+    size_t mostInOneChild = 0;
+    size_t total = 0;
+};
+
+TagScan scanTags (const char* text, size_t size) noexcept
+{
+    TagScan scan;
+    int depth = 0;
+    bool inRoot = true;
+    auto& maxDepth = scan.maxDepth;
     const auto startsWith = [&] (size_t i, const char* lit) {
         for (size_t j = 0; lit[j] != 0; ++j)
             if (i + j >= size || text[i + j] != lit[j])
@@ -90,6 +111,7 @@ int scanDepth (const char* text, size_t size) noexcept
             // An opening tag: find its end outside quoted values.
             char quote = 0;
             char last = 0;
+            size_t attributes = 0;
             size_t j = i + 1;
             for (; j < size; ++j)
             {
@@ -104,23 +126,35 @@ int scanDepth (const char* text, size_t size) noexcept
                     quote = c;
                 else if (c == '>')
                     break;
+                else if (c == '=')
+                    ++attributes;
                 if (! isSpaceByte ((unsigned char) c))
                     last = c;
             }
             if (last != '/')
                 maxDepth = juce::jmax (maxDepth, ++depth);
+            scan.total += attributes;
+            if (! inRoot)
+                scan.mostInOneChild = std::max (scan.mostInOneChild, attributes);
+            inRoot = false;
             i = j + 1;
         }
-        if (maxDepth > maxElementDepth)
+        if (maxDepth > maxElementDepth || scan.total > maxAttributes)
             break;
     }
-    return maxDepth;
+    return scan;
 }
 } // namespace
 
 int elementDepth (const char* text, size_t size) noexcept
 {
-    return scanDepth (text, size);
+    return scanTags (text, size).maxDepth;
+}
+
+bool hasTooManyAttributes (const char* text, size_t size) noexcept
+{
+    const auto scan = scanTags (text, size);
+    return scan.mostInOneChild > maxChildAttributes || scan.total > maxAttributes;
 }
 
 namespace
@@ -156,6 +190,53 @@ bool hasDeclarationBlock (const char* text, size_t size) noexcept
     return false;
 }
 
+bool hasBadCharacterReference (const char* text, size_t size) noexcept
+{
+    constexpr juce::int64 maxCharacter = 0x10ffff;
+    for (size_t i = 0; i + 2 < size; ++i)
+    {
+        if (text[i] != '&' || text[i + 1] != '#')
+            continue;
+        size_t j = i + 2;
+        juce::int64 code = 0;
+        if (text[j] == 'x' || text[j] == 'X')
+        {
+            // Hexadecimal digits up to ';' or the first other character, at
+            // most eight; the reader keeps the value read so far.
+            int digits = 0;
+            for (++j; j < size && text[j] != ';'; ++j)
+            {
+                const int d = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[j]);
+                if (d < 0)
+                    break;
+                if (++digits > 8)
+                    return true;
+                code = code * 16 + d;
+            }
+        }
+        else if (text[j] >= '0' && text[j] <= '9')
+        {
+            // The reader takes up to twelve characters up to ';', digits or
+            // not, each as its distance from '0'.
+            int digits = 0;
+            for (; j < size && text[j] != ';'; ++j)
+            {
+                const auto c = (unsigned char) text[j];
+                if (c >= 0x80 || ++digits > 12)
+                    return true;
+                code = code * 10 + ((int) c - '0');
+            }
+        }
+        else
+        {
+            continue; // not a reference: the reader keeps the '&'
+        }
+        if (code < 0 || code > maxCharacter)
+            return true;
+    }
+    return false;
+}
+
 bool closesRootElement (const char* text, size_t size, const char* tag, bool mayBeSelfClosed) noexcept
 {
     if (text == nullptr || tag == nullptr)
@@ -180,7 +261,9 @@ bool isSafeToParse (const char* text, size_t size) noexcept
 {
     if (text == nullptr || size == 0 || ! isValidUtf8 (text, size))
         return false;
-    return ! hasInstructionInsideElement (text, size) && ! hasDeclarationBlock (text, size)
-        && elementDepth (text, size) <= maxElementDepth;
+    if (hasInstructionInsideElement (text, size) || hasDeclarationBlock (text, size) || hasBadCharacterReference (text, size))
+        return false;
+    const auto scan = scanTags (text, size);
+    return scan.maxDepth <= maxElementDepth && scan.mostInOneChild <= maxChildAttributes && scan.total <= maxAttributes;
 }
 } // namespace nox::statescreen

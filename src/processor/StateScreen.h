@@ -17,7 +17,17 @@ namespace nox::statescreen
 // Deeper than any state this plug-in writes (which nests three levels).
 constexpr int maxElementDepth = 64;
 
-// Well-formed UTF-8 over the whole range (a zero byte counts as a character).
+// Far more attributes than any state this plug-in writes has in an element
+// below the root (some hundred) or in all (some ten thousand). Reading and
+// saving work on a value tree's properties by name, which grows with the
+// square of their number in one tree, and every new name is pooled, which
+// grows with the square of the names: a hostile text with millions of them
+// would stall the load for minutes.
+constexpr size_t maxChildAttributes = 4096;
+constexpr size_t maxAttributes = 131072;
+
+// Well-formed UTF-8 over the whole range (a zero byte counts as a character):
+// each character in its shortest form, no surrogates, nothing beyond U+10FFFF.
 bool isValidUtf8 (const char* text, size_t size) noexcept;
 
 // Element nesting depth, scanned without parsing; comments, CDATA,
@@ -25,11 +35,22 @@ bool isValidUtf8 (const char* text, size_t size) noexcept;
 // them. Stops counting once past maxElementDepth.
 int elementDepth (const char* text, size_t size) noexcept;
 
+// True when an element below the root has more than maxChildAttributes
+// attributes or all have more than maxAttributes (counted as the depth scan
+// goes, each '=' outside quoted values as one).
+bool hasTooManyAttributes (const char* text, size_t size) noexcept;
+
 // True when a processing instruction follows the first element's start.
 bool hasInstructionInsideElement (const char* text, size_t size) noexcept;
 
 // True for any "<!" other than a comment or CDATA (DOCTYPE, ENTITY, ...).
 bool hasDeclarationBlock (const char* text, size_t size) noexcept;
+
+// True for a numeric character reference ("&#...;") that the framework's
+// reader would turn into a value beyond U+10FFFF (or that is too garbled to
+// tell): such a value is no character, and the framework's writer writes the
+// largest of them back as a negative number, which reads back as other text.
+bool hasBadCharacterReference (const char* text, size_t size) noexcept;
 
 // True when the text, trailing white space aside, ends by closing the root
 // element named tag ("</tag>"), or with "/>" when the root may be self-closed
@@ -39,7 +60,8 @@ bool hasDeclarationBlock (const char* text, size_t size) noexcept;
 bool closesRootElement (const char* text, size_t size, const char* tag, bool mayBeSelfClosed) noexcept;
 
 // Non-empty, valid UTF-8, not nested deeper than maxElementDepth, without
-// processing instructions after the first element's start and without
-// declaration blocks. Nothing this plug-in writes is refused.
+// too many attributes, without processing instructions after the first
+// element's start, without declaration blocks and without bad character
+// references. Nothing this plug-in writes is refused.
 bool isSafeToParse (const char* text, size_t size) noexcept;
 } // namespace nox::statescreen

@@ -155,8 +155,11 @@ private:
                     }
                     [[fallthrough]];
                 default:
+                    // A value beyond U+10FFFF (a file name in no valid UTF-8
+                    // can bring one) is no character; it is written as the
+                    // replacement character, which reads back.
                     text += "&#";
-                    text += std::to_string ((int) c);
+                    text += std::to_string (c <= 0x10ffff ? (int) c : 0xfffd);
                     text += ';';
                     break;
             }

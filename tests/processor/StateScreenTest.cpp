@@ -18,9 +18,59 @@ TEST (StateScreen, Utf8Validity)
         { "\x80 lone continuation", false }, { "\xc0\xaf overlong", false },
         { "\xf5\x80\x80\x80 beyond", false }, { "\xc3(", false },
         { std::string ("\xe2\0\x80", 3), false },
+        { "\xe0\x80\xa2 overlong quote", false }, { "\xf0\x80\x80\xbc overlong angle", false },
+        { "\xe0\xa0\x80 first of three", true }, { "\xf0\x90\x80\x80 first of four", true },
+        { "\xed\x9f\xbf before surrogates", true }, { "\xed\xa0\x80 surrogate", false },
+        { "\xf4\x8f\xbf\xbf last", true },       { "\xf4\x90\x80\x80 beyond", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ (isValidUtf8 (c.text.data(), c.text.size()), c.valid) << c.text;
+}
+
+TEST (StateScreen, CharacterReferences)
+{
+    struct Case { std::string text; bool bad; };
+    const Case cases[] = {
+        { "a &#65; &#x41; &#1114111; &#x10FFFF; &amp; &# &#; &#x;", false },
+        { "&#1114112;", true },     { "&#x110000;", true },     { "&#4294967295;", true },
+        { "&#xffffffff;", true },   { "&#xfffffffff;", true },  { "&#0000000000065;", true },
+        { "&#1 ;", true },          { "&#1\xc3\xa9;", true },     { "&#6a;", false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (hasBadCharacterReference (c.text.data(), c.text.size()), c.bad) << c.text;
+        const auto inState = "<NOXDRAV2 presetName=\"" + c.text + "\"/>";
+        EXPECT_EQ (isSafeToParse (inState.data(), inState.size()), ! c.bad) << c.text;
+    }
+}
+
+TEST (StateScreen, AttributeCounts)
+{
+    const auto element = [] (const std::string& tag, size_t attributes) {
+        std::string text = "<" + tag;
+        for (size_t i = 0; i < attributes; ++i)
+            text += " a" + std::to_string (i) + "=\"x='y'\"";
+        return text + "/>";
+    };
+    struct Case { std::string text; bool tooMany; };
+    const Case cases[] = {
+        { "<R>" + element ("c", maxChildAttributes) + "</R>", false },
+        { "<R>" + element ("c", maxChildAttributes + 1) + "</R>", true },
+        { element ("R", 2 * maxChildAttributes), false }, // the root's are only counted in the total
+        { "<R><!-- <c " + std::string (2 * maxChildAttributes, '=') + "> --><c a=\"1\"/></R>", false },
+        { "<R><c a=\"" + std::string (2 * maxChildAttributes, '=') + "\"/></R>", false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (hasTooManyAttributes (c.text.data(), c.text.size()), c.tooMany) << c.text.substr (0, 40);
+        EXPECT_EQ (isSafeToParse (c.text.data(), c.text.size()), ! c.tooMany) << c.text.substr (0, 40);
+    }
+
+    std::string many = "<R>";
+    for (size_t i = 0; i <= maxAttributes / maxChildAttributes; ++i)
+        many += element ("c", maxChildAttributes);
+    many += "</R>";
+    EXPECT_TRUE (hasTooManyAttributes (many.data(), many.size()));
 }
 
 TEST (StateScreen, NestingDepth)

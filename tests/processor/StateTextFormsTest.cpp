@@ -186,3 +186,206 @@ TEST (StateTextForms, PlainReaderLoadsWhatTheFrameworkReaderLoads)
     }
 }
 } // namespace
+
+namespace
+{
+// The full text of an edited state with part of it replaced, starting at the
+// first occurrence of marker after the first occurrence of after.
+juce::String damaged (const juce::String& text, const juce::String& after, const juce::String& marker, int length, const juce::String& with)
+{
+    const auto at = text.indexOf (text.indexOf (after), marker);
+    if (at < 0)
+        return {};
+    return text.substring (0, at) + with + text.substring (at + length);
+}
+
+juce::MemoryBlock blobOfText (const juce::String& text)
+{
+    juce::MemoryBlock m;
+    const auto size = text.getNumBytesAsUTF8();
+    const juce::uint32 header[2] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
+                                     juce::ByteOrder::swapIfBigEndian ((juce::uint32) size) };
+    m.append (header, sizeof (header));
+    m.append (text.toRawUTF8(), size);
+    m.append ("", 1);
+    return m;
+}
+} // namespace
+
+TEST (StateTextForms, TextRefusedHalfwayLeavesTheStateByteIdentical)
+{
+    P source;
+    nox::test::editedstate::editEverything (source);
+    source.presetName = "Other";
+    const auto blob = savedBlob (source);
+    const auto single = juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9);
+    const auto wrapped = source.getStateAsText();
+
+    // Each damage lies past the root's attributes and the first children, so
+    // the plain reader has read much of the text before it refuses, and the
+    // framework's reader refuses the text too.
+    struct DamageCase
+    {
+        const char* name;
+        const char* after;
+        const char* marker;
+        int length;
+        const char* with;
+    };
+    const DamageCase damages[] = {
+        { "the rest cut off and the root closed", "<seqblk5", "<seqblk5 ", 1 << 30, "</NOXDRAV2>" },
+        { "a value's closing quote lost", "<seqblk5", "\" ", 1, "" },
+        { "an attribute without a value", "<seqblk5", " blk5_seqsize=", 14, " blk5_seqsize " },
+        { "a stray character inside a tag", "<bc", " bc_", 1, " ] bc_" },
+        { "an element without a name", "<seqblk6", "<seqblk6 ", 8, "< " },
+    };
+
+    for (const auto& d : damages)
+    {
+        for (const auto* form : { &single, &wrapped })
+        {
+            const auto text = damaged (*form, d.after, d.marker, d.length, d.with);
+            ASSERT_TRUE (text.isNotEmpty()) << d.name;
+            ASSERT_FALSE (plainReaderTakes (text)) << d.name;
+            ASSERT_GT (text.indexOf ("<seqblk4"), 0) << d.name;
+
+            for (bool binary : { false, true })
+            {
+                P p;
+                nox::test::editedstate::editEverything (p);
+                const auto before = savedBlob (p);
+                const auto beforeText = p.getStateAsText();
+                const int applied = p.stateApplyCount.load();
+                if (binary)
+                {
+                    const auto m = blobOfText (text);
+                    p.setStateInformation (m.getData(), (int) m.getSize());
+                }
+                else
+                {
+                    EXPECT_FALSE (p.loadStateFromText (text)) << d.name;
+                }
+                EXPECT_EQ (p.stateApplyCount.load(), applied) << d.name << (binary ? " (binary)" : " (text)");
+                EXPECT_TRUE (savedBlob (p) == before) << d.name << (binary ? " (binary)" : " (text)");
+                EXPECT_EQ (p.getStateAsText(), beforeText) << d.name << (binary ? " (binary)" : " (text)");
+            }
+        }
+    }
+
+    // A zero byte halfway through a blob's text.
+    auto zero = blobOfText (single);
+    static_cast<char*> (zero.getData())[8 + single.indexOf ("<seqblk5")] = 0;
+    P p;
+    nox::test::editedstate::editEverything (p);
+    const auto before = savedBlob (p);
+    p.setStateInformation (zero.getData(), (int) zero.getSize());
+    EXPECT_TRUE (savedBlob (p) == before);
+}
+
+TEST (StateTextForms, LongerFormsOfCharactersAreRefused)
+{
+    // A quote or an angle bracket in a longer form than UTF-8 allows: the
+    // framework's reader decodes it as the character itself, the plain reader
+    // would not, so the two would read different states from one text.
+    const char* texts[] = {
+        "<NOXDRAV2 presetName=\"a\xe0\x80\xa2 global_swg=\xe0\x80\xa2" "0.25\"/>",
+        "<NOXDRAV2 presetName=\"a\xf0\x80\x80\xa2 global_swg=\xf0\x80\x80\xa2" "0.25\"/>",
+        "<NOXDRAV2 presetName=\"x\xe0\x80\xa2\xe0\x80\xbe\xe0\x80\xbcMidiBc midibc=\xe0\x80\xa2" "1\"/>",
+    };
+    for (const auto* text : texts)
+    {
+        P p;
+        nox::test::editedstate::editEverything (p);
+        const auto before = savedBlob (p);
+        const int applied = p.stateApplyCount.load();
+        EXPECT_FALSE (p.loadStateFromText (juce::String::fromUTF8 (text))) << text;
+        const auto m = blobOfText (juce::String::fromUTF8 (text));
+        p.setStateInformation (m.getData(), (int) m.getSize());
+        EXPECT_EQ (p.stateApplyCount.load(), applied) << text;
+        EXPECT_TRUE (savedBlob (p) == before) << text;
+    }
+}
+
+TEST (StateTextForms, ReferencesBeyondTheLastCharacterAreRefused)
+{
+    // The framework's reader makes such a reference a value that is no
+    // character, and the largest of them would be saved as "&#-1;", which
+    // reads back as other text.
+    const char* refused[] = {
+        "<NOXDRAV2 presetName=\"a&#4294967295;b\"/>", "<NOXDRAV2 presetName=\"a&#xffffffff;b\"/>",
+        "<NOXDRAV2 presetName=\"a&#1114112;b\"/>",    "<NOXDRAV2><MidiBc note=\"&#99999999999999;\"/></NOXDRAV2>",
+        "<NOXDRAV2 presetName=\"&#1 ;\"/>",
+    };
+    for (const auto* text : refused)
+    {
+        P p;
+        nox::test::editedstate::editEverything (p);
+        const auto before = savedBlob (p);
+        EXPECT_FALSE (p.loadStateFromText (text)) << text;
+        EXPECT_TRUE (savedBlob (p) == before) << text;
+    }
+
+    P p;
+    ASSERT_TRUE (p.loadStateFromText ("<NOXDRAV2 presetName=\"&#1114111;&#x41;&#65;\"/>"));
+    EXPECT_EQ (p.getPresetNameText(), juce::String::charToString ((juce::juce_wchar) 0x10ffff) + "AA");
+
+    // A name holding such a value some other way is saved as the replacement
+    // character, and the save loads back to the same bytes.
+    p.presetName = "x" + juce::String::charToString ((juce::juce_wchar) 0x1fffff);
+    const auto blob = savedBlob (p);
+    P q;
+    q.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (q.getPresetNameText(), "x" + juce::String::charToString ((juce::juce_wchar) 0xfffd));
+    EXPECT_TRUE (savedBlob (q) == blob);
+}
+
+TEST (StateTextForms, ElementsWithHostileNumbersOfAttributesAreRefused)
+{
+    // Far more attributes in one record's element than any state has: the
+    // load would spend minutes matching them by name.
+    const auto withAttributes = [] (int count) {
+        juce::String text ("<NOXDRAV2><MidiBc");
+        for (int i = 0; i < count; ++i)
+            text << " a" << i << "=\"\"";
+        return text + "/></NOXDRAV2>";
+    };
+    P p;
+    nox::test::editedstate::editEverything (p);
+    const auto before = savedBlob (p);
+    for (const auto& text : { withAttributes (40000), withAttributes (40000).replace ("<MidiBc", "<!-- c --><MidiBc") })
+    {
+        EXPECT_FALSE (p.loadStateFromText (text));
+        const auto m = blobOfText (text);
+        p.setStateInformation (m.getData(), (int) m.getSize());
+        EXPECT_TRUE (savedBlob (p) == before);
+    }
+
+    // A record's element with a few thousand extra attributes still loads.
+    EXPECT_TRUE (p.loadStateFromText (withAttributes (3000)));
+    EXPECT_EQ (p.midiBcTree.getNumProperties(), 3000);
+}
+
+TEST (StateTextForms, ANameTwiceInARecordsElementSavesTheValueThatLoaded)
+{
+    // The record takes the first of the two (the one put in front); the save
+    // must hold that one too, so that the next load gives the same pattern.
+    P source;
+    const auto text = withExtraAttributes (source.getStateAsText(), "seqblk1", " blk1_pitch_stp7=\"9\"");
+    ASSERT_TRUE (text.isNotEmpty());
+    for (bool binary : { false, true })
+    {
+        const auto twice = binary ? blobOfText (text) : juce::MemoryBlock();
+        P p;
+        if (binary)
+            p.setStateInformation (twice.getData(), (int) twice.getSize());
+        else
+            ASSERT_TRUE (p.loadStateFromText (text));
+        EXPECT_EQ (p.seqBlockData[0].snapshots[0].pitch[6].load(), 9);
+
+        const auto saved = savedBlob (p);
+        P q;
+        q.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (q.seqBlockData[0].snapshots[0].pitch[6].load(), 9) << (binary ? "binary" : "text");
+        EXPECT_TRUE (savedBlob (q) == saved) << (binary ? "binary" : "text");
+    }
+}
