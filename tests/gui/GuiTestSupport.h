@@ -15,6 +15,14 @@
         || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)               \
         GTEST_SKIP() << "needs a display (run under Xvfb with a window manager)"
 
+// Real X input comes from xdotool, a Linux program, which a Windows test
+// process (under wine) cannot start.
+#if defined(_WIN32)
+ #define NOX_REQUIRE_XDOTOOL() GTEST_SKIP() << "drives the display with xdotool, a Linux program a Windows process cannot start"
+#else
+ #define NOX_REQUIRE_XDOTOOL() static_cast<void> (0)
+#endif
+
 namespace nox::test
 {
 // Runs the message loop for the given time.
