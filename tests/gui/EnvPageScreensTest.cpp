@@ -122,10 +122,12 @@ TEST_F (EnvelopeScreens, DrawnPagesMenuAndOverwriteBox)
 
         // The preset menu at the bar: the four commands, the folders, the files.
         unit1.presetFolder = root.getFullPathName();
+        ASSERT_TRUE (nox::test::bringToFront (*w.editor));
         juce::Desktop::setMousePosition (unit1.presetBar.getScreenBounds().getCentre());
         unit1.showPresetMenu (unit1.presetBar);
         ASSERT_TRUE (pumpUntil ([&] { return ! otherWindows (*w.editor).empty(); }, deadlineMs));
         pumpMessages (100);
+        ASSERT_FALSE (otherWindows (*w.editor).empty()) << "the menu stays open";
         auto* menu = otherWindows (*w.editor).front();
         EXPECT_TRUE (savePng (menu->createComponentSnapshot (menu->getLocalBounds()), "envelope-preset-menu-open.png"));
         EXPECT_EQ (unit1.presetPaths.size(), 4);

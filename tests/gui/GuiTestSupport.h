@@ -44,6 +44,16 @@ inline bool pumpUntil (const std::function<bool()>& condition, int maxMillisecon
     return true;
 }
 
+// Brings the window of a component on the desktop to the front and waits
+// until this process is the one in front: a popup menu closes itself while
+// another process's window is (on Windows a new window is not always brought
+// to the front).
+inline bool bringToFront (juce::Component& window)
+{
+    window.toFront (true);
+    return pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 10000);
+}
+
 // Tests of one process share a settings file, which every processor writes
 // when it is destroyed; this puts the window settings back to their defaults.
 inline void useDefaultWindowSettings (Noxdrav2AudioProcessor& p)
