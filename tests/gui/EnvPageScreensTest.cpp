@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace nox::test;
 
 namespace
@@ -128,7 +130,11 @@ TEST_F (EnvelopeScreens, DrawnPagesMenuAndOverwriteBox)
         ASSERT_TRUE (pumpUntil ([&] { return ! otherWindows (*w.editor).empty(); }, deadlineMs));
         pumpMessages (100);
         ASSERT_FALSE (otherWindows (*w.editor).empty()) << "the menu stays open";
-        auto* menu = otherWindows (*w.editor).front();
+        // The largest of them: on Windows the menu's drop shadow is a window too.
+        const auto windows = otherWindows (*w.editor);
+        auto* menu = *std::max_element (windows.begin(), windows.end(), [] (auto* a, auto* b) {
+            return a->getWidth() * a->getHeight() < b->getWidth() * b->getHeight();
+        });
         EXPECT_TRUE (savePng (menu->createComponentSnapshot (menu->getLocalBounds()), "envelope-preset-menu-open.png"));
         EXPECT_EQ (unit1.presetPaths.size(), 4);
         juce::PopupMenu::dismissAllActiveMenus();
