@@ -31,5 +31,6 @@ string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -static")
 string(APPEND CMAKE_SHARED_LINKER_FLAGS_INIT " -static")
 string(APPEND CMAKE_MODULE_LINKER_FLAGS_INIT " -static")
 
-# The test executables, their discovery and ctest run through wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# The test executables, their discovery and ctest run through wine (in one of
+# several prefixes when scripts/run-windows-tests.sh runs tests in parallel).
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-slot.sh")

@@ -56,17 +56,17 @@ if [ ${#missing[@]} -gt 0 ] || [ $have_i386 -eq 0 ]; then
 fi
 
 # The Windows builds need libpng and libjpeg for MinGW, which Debian ships only
-# as source packages: a deb-src entry for the configured Debian mirror, once.
+# as source packages: when apt does not know the release's sources yet, a
+# deb-src entry for the mirror the machine installs from (its bookworm entry),
+# once.
 deb_src=/etc/apt/sources.list.d/nox-deb-src.sources
-if [ $windows -eq 1 ] && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-  echo "setup: adding a deb-src entry for the Windows image libraries"
-  $SUDO tee "$deb_src" >/dev/null <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+if [ $windows -eq 1 ] && ! apt-get source -q --print-uris libpng1.6/bookworm libjpeg-turbo/bookworm >/dev/null 2>&1; then
+  mirror=$(awk '/^URIs:/ { uri = $2 } /^Suites:/ && / bookworm( |$)/ { print uri; exit }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+  [ -n "$mirror" ] || mirror=$(sed -n 's/^deb \(\[[^]]*\] \)\?\([^ ]*\) bookworm .*/\2/p' /etc/apt/sources.list 2>/dev/null | head -1 || true)
+  [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
+  echo "setup: adding a deb-src entry for the Windows image libraries ($mirror)"
+  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' "$mirror" \
+    | $SUDO tee "$deb_src" >/dev/null
   $SUDO apt-get update -q
 fi
 if [ $windows -eq 1 ]; then "$here/scripts/build-windows-deps.sh"; fi

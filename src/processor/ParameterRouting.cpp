@@ -42,9 +42,30 @@ void Noxdrav2AudioProcessor::requestBlockRecall (int block)
     if (isMessageThread())
     {
         recallBlockSnapshot (block, seqBlockData[(size_t) block].currentSnapshot.load(), seqBlockData[(size_t) block]);
+        // A host that processes on its message thread hands automation over
+        // inside the wrapper's parameter callback, which keeps every write
+        // made there from the host: the values are told again once that
+        // callback has returned. (Before the first block nobody knows which
+        // thread will process.)
+        const auto processing = processingThreadId.load (std::memory_order_relaxed);
+        if (processing == nullptr || processing == juce::Thread::getCurrentThreadId())
+            pendingRecallAnnouncements.fetch_or (1u << block, std::memory_order_acq_rel);
         return;
     }
     pendingBlockRecalls.fetch_or (1u << block, std::memory_order_acq_rel);
+}
+
+void Noxdrav2AudioProcessor::announcePendingRecalls()
+{
+    const auto pending = pendingRecallAnnouncements.exchange (0, std::memory_order_acq_rel);
+    if (pending == 0)
+        return;
+
+    for (int b = 0; b < 8; ++b)
+        if ((pending & (1u << b)) != 0)
+            for (int i = 0; i < numSnapshotOffsets; ++i)
+                if (auto* p = getParameterForIndex (76 * b + snapshotOffset (i)))
+                    p->sendValueChangedMessageToListeners (p->getValue());
 }
 
 void Noxdrav2AudioProcessor::runPendingBlockRecalls()

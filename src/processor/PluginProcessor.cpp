@@ -83,6 +83,7 @@ void Noxdrav2AudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
 {
     juce::ScopedNoDenormals noDenormals;
+    processingThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 
     int n = buffer.getNumSamples();
     if (n > preparedBlockSize)
@@ -241,6 +242,7 @@ void Noxdrav2AudioProcessor::runHousekeeping()
             requestTimer (id);
 
     runPendingBlockRecalls();
+    announcePendingRecalls();
 
     if (undoFlushRequested.load (std::memory_order_acquire))
         commitWithoutUndo();

@@ -166,6 +166,9 @@ private:
     // thread, otherwise raised for the housekeeping timer.
     void requestBlockRecall (int block);
     void runPendingBlockRecalls();
+    // Tells the host again of the step values recalled on the thread that
+    // also processes (see requestBlockRecall).
+    void announcePendingRecalls();
     void runHousekeeping();
 
     size_t midiReserveBytes() const noexcept;
@@ -187,6 +190,10 @@ private:
     std::array<std::atomic<bool>, numRequestableTimers> timerRequests {};
     // One bit per block whose snapshot recall waits for the message thread.
     std::atomic<juce::uint32> pendingBlockRecalls { 0 };
+    // One bit per block recalled where the host may not have heard of it.
+    std::atomic<juce::uint32> pendingRecallAnnouncements { 0 };
+    // The thread that ran the last processBlock.
+    std::atomic<juce::Thread::ThreadID> processingThreadId { nullptr };
     // The message thread, as the housekeeping timer last saw it (none without
     // a message manager).
     std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };

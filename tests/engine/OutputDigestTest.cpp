@@ -88,14 +88,32 @@ std::string hex (std::uint64_t v)
 
 TEST (OutputDigest, SixteenBarsOfMidiAreUnchanged)
 {
-    struct Case { Load load; int blockSize; const char* digest; };
+    // The digests were taken with the GNU C library's maths functions. Other
+    // maths libraries (MinGW-w64's on Windows) round sin, cos, exp, log and
+    // pow differently in the last bit for some arguments. The waves and the
+    // curves are built from those functions, so a value that lands next to a
+    // step of the 14-bit pitch bend can come out one step apart: the four
+    // LFOs at 64-sample blocks play one pitch bend one step lower there
+    // (9812 instead of 9813, 8.7 s in), every other event the same. That case
+    // is pinned where the digests were taken only; the other cases hold on
+    // every platform.
+#if defined(__GLIBC__)
+    constexpr bool glibcMaths = true;
+#else
+    constexpr bool glibcMaths = false;
+#endif
+    struct Case { Load load; int blockSize; const char* digest; bool glibcOnly = false; };
     const Case cases[] = {
         { Load::defaultState, 64, "914a0b5274243257" },    { Load::defaultState, 512, "914a0b5274243257" }, { Load::defaultState, 2048, "914a0b5274243257" },
-        { Load::fourLfos, 64, "6dacc0e3ab8d154b" },        { Load::fourLfos, 512, "05990e6d627f6252" },     { Load::fourLfos, 2048, "8d1b36f875839b17" },
+        { Load::fourLfos, 64, "6dacc0e3ab8d154b", true },  { Load::fourLfos, 512, "05990e6d627f6252" },     { Load::fourLfos, 2048, "8d1b36f875839b17" },
         { Load::otherKinds, 64, "da4d2db9d3a79ebc" },      { Load::otherKinds, 512, "5113505209884b48" },   { Load::otherKinds, 2048, "215bd0cc959764c2" },
     };
     for (const auto& c : cases)
+    {
+        if (c.glibcOnly && ! glibcMaths)
+            continue;
         EXPECT_EQ (hex (midiDigest (c.load, c.blockSize)), c.digest) << "load " << (int) c.load << ", block " << c.blockSize;
+    }
 }
 
 TEST (OutputDigest, SavedStateBytesAreUnchanged)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace nox::test;
 
 namespace
@@ -122,11 +124,17 @@ TEST_F (EnvelopeScreens, DrawnPagesMenuAndOverwriteBox)
 
         // The preset menu at the bar: the four commands, the folders, the files.
         unit1.presetFolder = root.getFullPathName();
+        ASSERT_TRUE (nox::test::bringToFront (*w.editor));
         juce::Desktop::setMousePosition (unit1.presetBar.getScreenBounds().getCentre());
         unit1.showPresetMenu (unit1.presetBar);
         ASSERT_TRUE (pumpUntil ([&] { return ! otherWindows (*w.editor).empty(); }, deadlineMs));
         pumpMessages (100);
-        auto* menu = otherWindows (*w.editor).front();
+        ASSERT_FALSE (otherWindows (*w.editor).empty()) << "the menu stays open";
+        // The largest of them: on Windows the menu's drop shadow is a window too.
+        const auto windows = otherWindows (*w.editor);
+        auto* menu = *std::max_element (windows.begin(), windows.end(), [] (auto* a, auto* b) {
+            return a->getWidth() * a->getHeight() < b->getWidth() * b->getHeight();
+        });
         EXPECT_TRUE (savePng (menu->createComponentSnapshot (menu->getLocalBounds()), "envelope-preset-menu-open.png"));
         EXPECT_EQ (unit1.presetPaths.size(), 4);
         juce::PopupMenu::dismissAllActiveMenus();

@@ -186,7 +186,14 @@ TEST_F (EnvPresetFiles, MenuListsNestedFoldersWithTheirIds)
 TEST_F (EnvPresetFiles, WalkEndsOnLinkCycles)
 {
     write ("A/y.noxmpe");
-    ASSERT_TRUE (root.createSymbolicLink (root.getChildFile ("A/loop"), false));
+    const bool linked = root.createSymbolicLink (root.getChildFile ("A/loop"), false);
+#if defined(_WIN32)
+    // Windows makes symbolic links only with a privilege ordinary users lack,
+    // and wine makes none.
+    if (! linked)
+        GTEST_SKIP() << "no symbolic links on this file system";
+#endif
+    ASSERT_TRUE (linked);
     juce::PopupMenu menu;
     handler->buildPresetMenu (menu);
     EXPECT_GE (handler->presetPaths.size(), 1);

@@ -15,6 +15,14 @@
         || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)               \
         GTEST_SKIP() << "needs a display (run under Xvfb with a window manager)"
 
+// Real X input comes from xdotool, a Linux program, which a Windows test
+// process (under wine) cannot start.
+#if defined(_WIN32)
+ #define NOX_REQUIRE_XDOTOOL() GTEST_SKIP() << "drives the display with xdotool, a Linux program a Windows process cannot start"
+#else
+ #define NOX_REQUIRE_XDOTOOL() static_cast<void> (0)
+#endif
+
 namespace nox::test
 {
 // Runs the message loop for the given time.
@@ -34,6 +42,16 @@ inline bool pumpUntil (const std::function<bool()>& condition, int maxMillisecon
         pumpMessages (10);
     }
     return true;
+}
+
+// Brings the window of a component on the desktop to the front and waits
+// until this process is the one in front: a popup menu closes itself while
+// another process's window is (on Windows a new window is not always brought
+// to the front).
+inline bool bringToFront (juce::Component& window)
+{
+    window.toFront (true);
+    return pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 10000);
 }
 
 // Tests of one process share a settings file, which every processor writes

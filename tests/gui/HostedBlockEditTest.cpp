@@ -57,6 +57,7 @@ Targets findTargets()
 TEST (HostedBlockEdit, SweepAndStepSwitchReachThePlayedNotes)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     const auto targets = findTargets();
     if (! targets.placed)
         GTEST_SKIP() << "the sequencer page does not show the block editors on screen";

@@ -84,6 +84,7 @@ Targets findTargets()
 TEST (HostedChainerEdit, PaintedChainReachesThePlayedNotes)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     const auto targets = findTargets();
     if (! targets.placed)
         GTEST_SKIP() << "the chainer grid is not on screen in the editor";

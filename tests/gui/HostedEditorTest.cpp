@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 juce::File screenshotFolder()
@@ -77,8 +79,20 @@ TEST (HostedEditor, OpensAtTheStoredZoomWithTheInformationSymbol)
         EXPECT_EQ (image.getWidth(), (int) (960 * c.zoom));
         EXPECT_EQ (image.getHeight(), (int) (605 * c.zoom));
 
-        // Dark above the bottom strip: the tab row, the strip's and the page's edges ...
+        // Painted to the window's edges: a part of the window the editor has
+        // not drawn (a child window left at an older size) reads as black.
         const int w = image.getWidth(), h = image.getHeight();
+        std::vector<bool> columnDrawn ((size_t) w, false), rowDrawn ((size_t) h, false);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((image.getPixelAt (x, y).getARGB() & 0xffffffu) != 0)
+                    columnDrawn[(size_t) x] = rowDrawn[(size_t) y] = true;
+        for (int x = 0; x < w; ++x)
+            ASSERT_TRUE (columnDrawn[(size_t) x]) << "column " << x << " is not drawn";
+        for (int y = 0; y < h; ++y)
+            ASSERT_TRUE (rowDrawn[(size_t) y]) << "row " << y << " is not drawn";
+
+        // Dark above the bottom strip: the tab row, the strip's and the page's edges ...
         for (auto [x, y] : { std::pair { 0, h / 2 }, std::pair { 10, 10 }, std::pair { w - 2, h / 3 } })
             EXPECT_LT (brightness (image.getPixelAt (x, y)), 0.2f) << x << "," << y;
 

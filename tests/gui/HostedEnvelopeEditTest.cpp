@@ -102,6 +102,7 @@ Targets findTargets (juce::Rectangle<int> hostEditor)
 TEST (HostedEnvelopeEdit, DrawnEnvelopeReachesThePlayedPitchBend)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE, routedSettings());
     ASSERT_TRUE (host.isReady()) << host.describeFailure();
     const auto targets = findTargets (host.getEditorScreenBounds());

@@ -32,6 +32,7 @@ Settings readSettings()
 TEST (HostedInteract, CornerDragResizesTheEditorAndStoresTheSize)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
 
     NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE);
     ASSERT_TRUE (host.isReady()) << host.describeFailure();

@@ -26,6 +26,7 @@ std::pair<std::vector<NoteOn>, juce::int64> referenceBar()
 TEST (HostedMainPanel, ClicksOnAnOctaveButtonAndTheModTabReachTheStateAndTheNotes)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
 
     // The default pattern plays one pitch; the octave "+1" plays it 12 higher.
     const auto [reference, barLength] = referenceBar();

@@ -57,6 +57,7 @@ std::vector<Event> events (const juce::File& txt)
 TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     constexpr int emissionInterval = 135;
 
     // Unit 1 starts on its sample-and-hold page (the click brings back the

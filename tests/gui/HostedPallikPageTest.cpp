@@ -67,6 +67,7 @@ Targets findTargets (juce::Rectangle<int> screen)
 TEST (HostedPallikPage, PaintedStepLevelsOnUnitTwoReachTheVelocitiesTheHostPlays)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     const int unit2 = ParameterTable::modUnitBase (1);
     const int row1 = ParameterTable::matrixRowBase (0);
     // Row 1: unit 2 to the velocity of every block, full depth downwards, so

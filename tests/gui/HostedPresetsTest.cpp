@@ -74,6 +74,7 @@ bool clickOnScreen (juce::Point<int> at)
 TEST (HostedPresets, MainMenuZoomChoiceResizesTheWindowAndIsStored)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     {
         auto settings = openSettings();
         settings.setValue ("window_scalefactor", 1.0);
@@ -137,6 +138,7 @@ const juce::Point<int> nextPresetButton { 212 + 286 + 6, 5 + 1 + 7 };
 TEST (HostedPresets, APresetSavedFromTheEditorLoadsTheSamePatternAgain)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("hosted-presets");
     folder.deleteRecursively();
     folder.createDirectory();

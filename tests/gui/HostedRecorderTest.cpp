@@ -103,6 +103,7 @@ std::vector<HostNote> noteEvents (const juce::File& txt)
 TEST (HostedRecorder, ATakeArmedInTheEditorIsExportedWithTheNotesTheHostPlayed)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     const auto places = placesInTheEditor();
 
     // One bar; 120 quarter notes a minute at 48 kHz: 25 samples a tick.

@@ -37,12 +37,18 @@ struct PeerMouse
 
     void click (juce::Component& c, juce::Point<int> local) const
     {
-        move (c, local);
-        pumpMessages (20);
-        down (c, local);
-        pumpMessages (20);
-        up (c, local);
-        pumpMessages (20);
+        // The click may close the window it lands in (a button of an alert
+        // box): the point is taken once, and nothing is sent to a window that
+        // has gone.
+        const auto at = toPeer (c, local);
+        const juce::Component::SafePointer<juce::Component> window (&top);
+        for (const auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        {
+            if (window == nullptr)
+                return;
+            send (at, mods);
+            pumpMessages (20);
+        }
     }
     void click (juce::Component& c) const { click (c, c.getLocalBounds().getCentre()); }
 };

@@ -270,6 +270,8 @@ TEST (PresetBar, ScreenshotsOfTheMainMenuAndTheAboutMessage)
     auto& editor = *screen.editor;
     auto& bar = screen.bar();
 
+    ASSERT_TRUE (nox::test::bringToFront (editor));
+
     // The real popup opens at the pointer, over the Menu button.
     const auto buttonCentre = bar.menuButton.getScreenBounds().getCentre();
     juce::Desktop::setMousePosition (buttonCentre);

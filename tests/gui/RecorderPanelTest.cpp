@@ -176,6 +176,7 @@ TEST (RecorderPanel, ThePollShowsTheItemAtItsFirstTickAfterTheFlagClears)
 TEST (RecorderPanel, RecordingCycleThroughTheRealProcessorAndTheExportedFile)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     Noxdrav2AudioProcessor p;
     nox::test::FakePlayHead head;
     head.playing = false;
@@ -340,6 +341,7 @@ TEST (RecorderPanel, ClosingTheEditorWithTheCallOutOpen)
 TEST (RecorderPanel, RealXClicksOnTheRecordButtonArmAndDisarm)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     Noxdrav2AudioProcessor p;
     PanelWindow w (p);
     auto& panel = w.panel;

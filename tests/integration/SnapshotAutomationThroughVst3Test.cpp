@@ -120,6 +120,17 @@ protected:
         processBlock();
     }
 
+    // Processes blocks and runs the message loop for a while, so that every
+    // change on its way between the host and the plug-in arrives.
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            processBlock();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+    }
+
     bool pitchesAre (float first)
     {
         for (int s = 0; s < 8; ++s)
@@ -146,11 +157,7 @@ TEST_F (BundleSnapshotAutomation, HostSeesTheRecalledStepValues)
     editPitches (0.0f);
     ASSERT_TRUE (playUntil ([&] { return plain (snapIndex) == 0.0f && pitchesAre (0.0f); }));
     // Let every change of the set-up reach the plug-in and come back.
-    for (int i = 0; i < 20; ++i)
-    {
-        processBlock();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
+    settle();
     ASSERT_TRUE (pitchesAre (0.0f));
 
     // Automation of the snapshot while playing.
@@ -158,6 +165,10 @@ TEST_F (BundleSnapshotAutomation, HostSeesTheRecalledStepValues)
     processBlock();
     EXPECT_TRUE (playUntil ([&] { return pitchesAre (3.0f); }))
         << "the host's step values are those of the recalled snapshot";
+    // The host hands the values it was told back with its next blocks; they
+    // reach the plug-in before the next automation point.
+    settle();
+    EXPECT_TRUE (pitchesAre (3.0f));
 
     // And back: the recall of snapshot 0 brings its own pitches.
     automate (snapIndex, 0.0f);
