@@ -57,7 +57,7 @@ TEST (EnvPanel, PositionBarFollowsThePositionWhileEnabled)
     ASSERT_TRUE (nox::test::pumpUntil ([&] { return panel.barPath.getBounds().getWidth() == 484.0f; }, 10000));
     panel.setEnabled (false);
     position = 1.0;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    nox::test::pumpMessages (20);
     EXPECT_FLOAT_EQ (panel.barPath.getBounds().getWidth(), 484.0f);
 }
 

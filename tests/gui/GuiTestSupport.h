@@ -3,6 +3,8 @@
 #include "gui/editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
+#include "MessagePump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -25,24 +27,10 @@
 
 namespace nox::test
 {
-// Runs the message loop for the given time.
-inline void pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-// Runs the message loop until the condition holds or the time is up.
-inline bool pumpUntil (const std::function<bool()>& condition, int maxMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        pumpMessages (10);
-    }
-    return true;
-}
+// The message loop for a given time, or until a condition holds (see
+// MessagePump.h).
+using nox::host::pumpMessages;
+using nox::host::pumpUntil;
 
 // Brings the window of a component on the desktop to the front and waits
 // until this process is the one in front: a popup menu closes itself while

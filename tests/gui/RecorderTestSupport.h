@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "support/FakePlayHead.h"
+#include "MessagePump.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -35,7 +36,7 @@ inline bool xdotoolClick (const juce::Component& target)
     {
         if (juce::Time::getMillisecondCounter() >= end)
             return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        nox::host::pumpMessages (10);
     }
     return xdotool.getExitCode() == 0;
 }

@@ -3,6 +3,7 @@
 // plug-in's message thread, so the host sees the recalled values, and the
 // audio thread does no more locking than for any other automated parameter.
 #include "HostedBundle.h"
+#include "MessagePump.h"
 #include "support/AllocationGuard.h"
 #include "support/FakePlayHead.h"
 
@@ -92,7 +93,7 @@ protected:
             if (juce::Time::getMillisecondCounter() >= end)
                 return false;
             processBlock();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            nox::host::pumpMessages (5);
         }
         return true;
     }
@@ -127,7 +128,7 @@ protected:
         for (int i = 0; i < 20; ++i)
         {
             processBlock();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            nox::host::pumpMessages (5);
         }
     }
 
@@ -210,6 +211,6 @@ TEST_F (BundleSnapshotAutomation, AudioThreadLocksNoMoreThanForAnyOtherParameter
             snapLocks = locks.locks();
         }
         EXPECT_LE (snapLocks, ordinary) << "snapshot " << snapshot << " (an ordinary parameter: " << ordinary << ")";
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        nox::host::pumpMessages (5);
     }
 }

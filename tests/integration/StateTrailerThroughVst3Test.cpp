@@ -3,6 +3,7 @@
 // [8-byte private data size][identifier]. A size that does not fit inside the
 // state is refused as a whole; a size that fits loads what it delimits.
 #include "HostedBundle.h"
+#include "MessagePump.h"
 
 #include "processor/ParameterTable.h"
 
@@ -74,14 +75,7 @@ juce::String presetNameOf (juce::AudioPluginInstance& instance)
 // deadline.
 bool waitUntil (const std::function<bool()>& condition)
 {
-    const auto end = juce::Time::getMillisecondCounter() + 10000;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
+    return nox::host::pumpUntil (condition, 10000);
 }
 
 constexpr int pitchIndex = 4;      // first block, step 1 pitch

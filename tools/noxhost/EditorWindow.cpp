@@ -34,18 +34,6 @@ bool showsSomething (const juce::Image& image)
 }
 } // namespace
 
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
-}
-
 HostedEditorWindow::HostedEditorWindow (juce::AudioPluginInstance& plugin, int width, int height)
 {
    #if JUCE_LINUX || JUCE_BSD

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessagePump.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -7,7 +9,7 @@
 namespace noxhost
 {
 // Lets the message loop run until the condition holds; false on time-out.
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs);
+using nox::host::pumpUntil;
 
 // The plug-in's editor in a top-level window on the current display, opened
 // the way the plug-in's size check never sees a size it did not ask for: the

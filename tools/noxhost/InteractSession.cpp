@@ -1,5 +1,7 @@
 #include "InteractSession.h"
 
+#include "MessagePump.h"
+
 #include "EditorSnapshot.h"
 #include "EditorWindow.h"
 #include "RealtimePlayer.h"
@@ -56,7 +58,7 @@ public:
         int next = 1;
         while (! quitRequested && ! quitSignalled.load())
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (15);
+            nox::host::pumpMessages (15);
             player.collect (events);
 
             const auto commandFile = options.controlFolder.getChildFile ("cmd-" + juce::String (next));

@@ -1,5 +1,7 @@
 #include "RealtimePlayer.h"
 
+#include "MessagePump.h"
+
 namespace noxhost
 {
 RealtimePlayer::RealtimePlayer (juce::AudioPluginInstance& p, const PlayOptions& o, std::vector<TimedEvent> in)
@@ -132,7 +134,7 @@ juce::int64 RealtimePlayer::changeTransport (bool play, double ppq, int timeoutM
                 return -1;
             break;
         }
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        nox::host::pumpMessages (2);
     }
     return transportChangedAt.load (std::memory_order_relaxed);
 }
