@@ -11,6 +11,10 @@ namespace nox::test
 // A software renderer that also notes every glyph it draws, with the font and
 // colour in force, so a test can check which text a look drew in which font
 // without comparing glyph pixels.
+//
+// Its members are defined in LookRecorder.cpp: the renderer's base is a
+// template whose whole body would otherwise be instantiated again in every
+// test source that draws through it.
 class RecordingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
@@ -21,35 +25,13 @@ public:
         juce::Colour colour;
     };
 
-    explicit RecordingRenderer (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
+    explicit RecordingRenderer (const juce::Image& target);
+    ~RecordingRenderer() override;
 
-    void setFill (const juce::FillType& fill) override
-    {
-        currentColour = fill.colour;
-        juce::LowLevelGraphicsSoftwareRenderer::setFill (fill);
-    }
-
-    void saveState() override
-    {
-        savedColours.push_back (currentColour);
-        juce::LowLevelGraphicsSoftwareRenderer::saveState();
-    }
-
-    void restoreState() override
-    {
-        if (! savedColours.empty())
-        {
-            currentColour = savedColours.back();
-            savedColours.pop_back();
-        }
-        juce::LowLevelGraphicsSoftwareRenderer::restoreState();
-    }
-
-    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
-    {
-        glyphs.push_back ({ glyphNumber, getFont(), currentColour });
-        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
-    }
+    void setFill (const juce::FillType& fill) override;
+    void saveState() override;
+    void restoreState() override;
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override;
 
     std::vector<Glyph> glyphs;
     juce::Colour currentColour;
