@@ -31,8 +31,6 @@ double storedZoom()
     return settings != nullptr ? settings->getDoubleValue ("window_scalefactor", -1.0) : -1.0;
 }
 
-juce::Time settingsWritten() { return settingsFile().getLastModificationTime(); }
-
 std::unique_ptr<juce::AudioPluginInstance> loadModule()
 {
     juce::VST3PluginFormat format;
@@ -73,10 +71,13 @@ TEST (HostedResize, ATinySizeFromTheHostIsNeverStoredAFrameSizeWithinTheLimitsIs
     hostView->setVisible (true);
     ASSERT_TRUE (pumpUntil ([&] { return hostView->getWidth() == 960 && hostView->getHeight() == 605; }, deadlineMs))
         << hostView->getWidth() << " x " << hostView->getHeight();
-    // The editor stores its opening size once its resizing has paused.
-    const auto opened = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (1.0);
-    ASSERT_TRUE (pumpUntil ([&] { return settingsWritten() > opened; }, deadlineMs));
-    ASSERT_DOUBLE_EQ (storedZoom(), 1.0);
+    // The editor stores a size once its resizing has paused; an unchanged
+    // zoom writes nothing, so a first frame size within the limits, and the
+    // way back, show the store working before the host holds the view small.
+    hostView->setSize (576, 363);
+    ASSERT_TRUE (pumpUntil ([&] { return std::abs (storedZoom() - 0.6) < 1.0e-6; }, deadlineMs)) << storedZoom();
+    hostView->setSize (960, 605);
+    ASSERT_TRUE (pumpUntil ([&] { return storedZoom() == 1.0; }, deadlineMs)) << storedZoom();
 
     // The host holds the view at 1 x 1 for a second; its size check gives the
     // editor its minimum.

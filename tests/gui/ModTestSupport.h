@@ -4,6 +4,8 @@
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/modulators/NoxDRAV2_ModPanelMain.h"
 
+#include <gtest/gtest.h>
+
 namespace nox::test
 {
 // Mouse input for a component on the desktop, sent through its window's peer
@@ -35,17 +37,35 @@ struct PeerMouse
     void drag (juce::Component& c, juce::Point<int> local) const { down (c, local); }
     void up (juce::Component& c, juce::Point<int> local) const { send (toPeer (c, local), {}); }
 
+    // The windowing system's own pointer events reach the same mouse source
+    // as these: one that arrives between a press and its release (a window
+    // that has just appeared under the pointer is entered, say) releases the
+    // press early, at wherever the real pointer is. So the real pointer is put
+    // where the click happens and the loop runs until the framework has seen
+    // it there; the pointer then stays still for the whole click.
+    void placePointer (juce::Component& c, juce::Point<int> local) const
+    {
+        const auto screen = c.localPointToGlobal (local);
+        juce::Desktop::setMousePosition (screen);
+        pumpUntil ([&] { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt() == screen; },
+                   2000);
+    }
+
     void click (juce::Component& c, juce::Point<int> local) const
     {
+        placePointer (c, local);
         // The click may close the window it lands in (a button of an alert
         // box): the point is taken once, and nothing is sent to a window that
-        // has gone.
+        // has gone; one gone before the button is released fails the test.
         const auto at = toPeer (c, local);
         const juce::Component::SafePointer<juce::Component> window (&top);
         for (const auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
         {
             if (window == nullptr)
+            {
+                ADD_FAILURE() << "the clicked window closed before the button was released";
                 return;
+            }
             send (at, mods);
             pumpMessages (20);
         }
