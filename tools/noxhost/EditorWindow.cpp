@@ -105,6 +105,44 @@ bool HostedEditorWindow::windowIsPlaced() const
     return geometry.viewable && known == juce::Point<int> { geometry.screenX, geometry.screenY };
 }
 
+// The toolkit reads the frame's size only when its window is configured and
+// when it sets the window's bounds itself; a window manager that sets the
+// frame's property after its last configure event leaves the toolkit without
+// it, and no later event brings it. So while the window is not placed, it is
+// resized by a pixel and back every second: the toolkit's own resize reads the
+// frame again, and the configure events that follow bring the place. The
+// editor is not in the window yet, so it sees none of this.
+bool HostedEditorWindow::waitUntilPlaced (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! pumpUntil ([this] { return windowIsPlaced(); }, 1000))
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        window->setSize (wantedWidth + 1, wantedHeight);
+        pumpUntil ([this] { return windowIsAtSize (wantedWidth + 1, wantedHeight); }, 1000);
+        window->setSize (wantedWidth, wantedHeight);
+        pumpUntil ([this] { return windowIsAtSize (wantedWidth, wantedHeight); }, 1000);
+    }
+    return true;
+}
+
+std::string HostedEditorWindow::placeReport() const
+{
+    auto* peer = window->getPeer();
+    if (peer == nullptr)
+        return "the window has no peer";
+    std::string report = peer->getFrameSizeIfPresent() ? "frame known" : "frame not known";
+    const auto scale = (double) peer->getPlatformScaleFactor() * window->getDesktopScaleFactor();
+    const auto known = (window->getScreenPosition().toDouble() * scale).roundToInt();
+    report += ", toolkit has it at " + known.toString().toStdString();
+    NativeWindowGeometry geometry;
+    if (queryNativeWindow (peer->getNativeHandle(), geometry))
+        report += ", display server at " + juce::Point<int> { geometry.screenX, geometry.screenY }.toString().toStdString()
+                + (geometry.viewable ? "" : " (not viewable)");
+    return report;
+}
+
 void HostedEditorWindow::open (int timeoutMs)
 {
     window = std::make_unique<juce::DocumentWindow> ("NOX-DRAV2 (noxhost)", juce::Colours::black, 0, false);
@@ -120,8 +158,8 @@ void HostedEditorWindow::open (int timeoutMs)
         throw HostError ("the editor window did not show at " + std::to_string (wantedWidth) + " x "
                          + std::to_string (wantedHeight));
 
-    if (! pumpUntil ([this] { return windowIsPlaced(); }, timeoutMs))
-        throw HostError ("the window manager did not frame the editor window (is one running?)");
+    if (! waitUntilPlaced (timeoutMs))
+        throw HostError ("the window manager did not frame the editor window (is one running?): " + placeReport());
 
     // The window already has the editor's size, so adding it changes no size.
     window->setContentNonOwned (editor.get(), true);

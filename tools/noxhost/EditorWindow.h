@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <string>
 
 namespace noxhost
 {
@@ -54,6 +55,8 @@ private:
     juce::Rectangle<int> editorAreaInWindow() const;
     bool windowIsAtSize (int width, int height) const;
     bool windowIsPlaced() const;
+    bool waitUntilPlaced (int timeoutMs);
+    std::string placeReport() const;
     juce::Image grab() const;
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
