@@ -225,11 +225,12 @@ private:
             tag,
             [this, &t, &tag] { t = juce::ValueTree (identifier (tag)); },
             [this, &t] (std::string_view n) {
-                const auto& id = identifier (n);
-                if (t.hasProperty (id))
-                    return false;
-                t.setProperty (id, value, nullptr);
-                return true;
+                // A name given twice is not a form the plug-in writes: the
+                // count that does not grow tells it without a second search
+                // of the element's names.
+                const auto before = t.getNumProperties();
+                t.setProperty (identifier (n), value, nullptr);
+                return t.getNumProperties() > before;
             },
             [this, &t] { return child ([&t] (const juce::ValueTree& c, std::string_view) { t.appendChild (c, nullptr); }); });
         if (ok)
