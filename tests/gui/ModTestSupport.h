@@ -38,11 +38,10 @@ struct PeerMouse
     void up (juce::Component& c, juce::Point<int> local) const { send (toPeer (c, local), {}); }
 
     // The windowing system's own pointer events reach the same mouse source
-    // as these: one that arrives between a press and its release (a window
-    // that has just appeared under the pointer is entered, say) releases the
-    // press early, at wherever the real pointer is. So the real pointer is put
-    // where the click happens and the loop runs until the framework has seen
-    // it there; the pointer then stays still for the whole click.
+    // as these. The real pointer is put where the click happens, so the
+    // events it brings (a window that has just appeared under it is entered,
+    // say) come from the same place; the loop runs until the framework has
+    // seen it there or its position already was.
     void placePointer (juce::Component& c, juce::Point<int> local) const
     {
         const auto screen = c.localPointToGlobal (local);
@@ -54,21 +53,24 @@ struct PeerMouse
     void click (juce::Component& c, juce::Point<int> local) const
     {
         placePointer (c, local);
-        // The click may close the window it lands in (a button of an alert
-        // box): the point is taken once, and nothing is sent to a window that
-        // has gone; one gone before the button is released fails the test.
+        // The point is taken once: the click may close the window it lands
+        // in (a button of an alert box).
         const auto at = toPeer (c, local);
         const juce::Component::SafePointer<juce::Component> window (&top);
-        for (const auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        send (at, {});
+        pumpMessages (20);
+        if (window == nullptr)
         {
-            if (window == nullptr)
-            {
-                ADD_FAILURE() << "the clicked window closed before the button was released";
-                return;
-            }
-            send (at, mods);
-            pumpMessages (20);
+            ADD_FAILURE() << "the window closed before it was clicked";
+            return;
         }
+        // Press and release with no message handled between them: a pointer
+        // event of the windowing system handled there, with no button down,
+        // would end the press early at the real pointer's place.
+        send (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        if (window != nullptr)
+            send (at, {});
+        pumpMessages (20);
     }
     void click (juce::Component& c) const { click (c, c.getLocalBounds().getCentre()); }
 };
