@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <functional>
 
 namespace
@@ -199,17 +201,21 @@ juce::String damaged (const juce::String& text, const juce::String& after, const
     return text.substring (0, at) + with + text.substring (at + length);
 }
 
-juce::MemoryBlock blobOfText (const juce::String& text)
+// The framework's binary form of a state text, from the text's bytes as they
+// are (valid UTF-8 or not).
+juce::MemoryBlock blobOfBytes (const char* bytes)
 {
     juce::MemoryBlock m;
-    const auto size = text.getNumBytesAsUTF8();
+    const auto size = std::strlen (bytes);
     const juce::uint32 header[2] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
                                      juce::ByteOrder::swapIfBigEndian ((juce::uint32) size) };
     m.append (header, sizeof (header));
-    m.append (text.toRawUTF8(), size);
+    m.append (bytes, size);
     m.append ("", 1);
     return m;
 }
+
+juce::MemoryBlock blobOfText (const juce::String& text) { return blobOfBytes (text.toRawUTF8()); }
 } // namespace
 
 TEST (StateTextForms, TextRefusedHalfwayLeavesTheStateByteIdentical)
@@ -292,14 +298,18 @@ TEST (StateTextForms, LongerFormsOfCharactersAreRefused)
         "<NOXDRAV2 presetName=\"a\xf0\x80\x80\xa2 global_swg=\xf0\x80\x80\xa2" "0.25\"/>",
         "<NOXDRAV2 presetName=\"x\xe0\x80\xa2\xe0\x80\xbe\xe0\x80\xbcMidiBc midibc=\xe0\x80\xa2" "1\"/>",
     };
+    // They can only arrive as bytes, in the binary form: text that reaches the
+    // plug-in as a juce::String (the clipboard, a preset archive) has been
+    // decoded already, and the framework's own string of such bytes is not
+    // safe to make (it copies the bytes into room counted for the decoded
+    // characters).
     for (const auto* text : texts)
     {
         P p;
         nox::test::editedstate::editEverything (p);
         const auto before = savedBlob (p);
         const int applied = p.stateApplyCount.load();
-        EXPECT_FALSE (p.loadStateFromText (juce::String::fromUTF8 (text))) << text;
-        const auto m = blobOfText (juce::String::fromUTF8 (text));
+        const auto m = blobOfBytes (text);
         p.setStateInformation (m.getData(), (int) m.getSize());
         EXPECT_EQ (p.stateApplyCount.load(), applied) << text;
         EXPECT_TRUE (savedBlob (p) == before) << text;
