@@ -31,8 +31,22 @@ run_in() {
     exec 9>&-
     return 1
   fi
-  WINEPREFIX="$slots/$slot" wine "$@" 9>&-
-  exit $?
+  # Under load wine now and then fails to start the program at all
+  # ("Application could not be started"); the test has not run then, so it is
+  # started once more.
+  local err status
+  err=$(mktemp)
+  for _ in 1 2; do
+    WINEPREFIX="$slots/$slot" wine "$@" 9>&- 2>"$err"
+    status=$?
+    cat "$err" >&2
+    if [ $status -eq 0 ] || ! grep -q "Application could not be started" "$err"; then
+      break
+    fi
+    echo "wine-slot: wine did not start the program; starting it again" >&2
+  done
+  rm -f "$err"
+  exit $status
 }
 
 for slot in $(seq 1 "$count"); do
