@@ -72,6 +72,18 @@ juce::Rectangle<int> HostedEditorWindow::editorAreaInWindow() const
     return window->getLocalArea (editor.get(), editor->getLocalBounds());
 }
 
+// Physical pixels (the display server's) per logical pixel of the window.
+double HostedEditorWindow::physicalScale (const juce::ComponentPeer& peer) const
+{
+    return (double) peer.getPlatformScaleFactor() * window->getDesktopScaleFactor();
+}
+
+// Where the toolkit takes the window to be on the screen, in physical pixels.
+juce::Point<int> HostedEditorWindow::toolkitPosition (const juce::ComponentPeer& peer) const
+{
+    return (window->getScreenPosition().toDouble() * physicalScale (peer)).roundToInt();
+}
+
 bool HostedEditorWindow::windowIsAtSize (int width, int height) const
 {
     auto* peer = window->getPeer();
@@ -80,7 +92,7 @@ bool HostedEditorWindow::windowIsAtSize (int width, int height) const
     NativeWindowGeometry geometry;
     if (! queryNativeWindow (peer->getNativeHandle(), geometry))
         return window->getWidth() == width && window->getHeight() == height;
-    const auto scale = (double) peer->getPlatformScaleFactor() * window->getDesktopScaleFactor();
+    const auto scale = physicalScale (*peer);
     return geometry.viewable
         && geometry.width == juce::roundToInt (width * scale) && geometry.height == juce::roundToInt (height * scale)
         && window->getWidth() == width && window->getHeight() == height;
@@ -100,8 +112,7 @@ bool HostedEditorWindow::windowIsPlaced() const
     NativeWindowGeometry geometry;
     if (! queryNativeWindow (peer->getNativeHandle(), geometry))
         return true;
-    const auto scale = (double) peer->getPlatformScaleFactor() * window->getDesktopScaleFactor();
-    const auto known = (window->getScreenPosition().toDouble() * scale).roundToInt();
+    const auto known = toolkitPosition (*peer);
     return geometry.viewable && known == juce::Point<int> { geometry.screenX, geometry.screenY };
 }
 
@@ -133,8 +144,7 @@ std::string HostedEditorWindow::placeReport() const
     if (peer == nullptr)
         return "the window has no peer";
     std::string report = peer->getFrameSizeIfPresent() ? "frame known" : "frame not known";
-    const auto scale = (double) peer->getPlatformScaleFactor() * window->getDesktopScaleFactor();
-    const auto known = (window->getScreenPosition().toDouble() * scale).roundToInt();
+    const auto known = toolkitPosition (*peer);
     report += ", toolkit has it at " + known.toString().toStdString();
     NativeWindowGeometry geometry;
     if (queryNativeWindow (peer->getNativeHandle(), geometry))
@@ -186,12 +196,12 @@ juce::Rectangle<int> HostedEditorWindow::getEditorScreenBounds() const
     auto* peer = window != nullptr ? window->getPeer() : nullptr;
     if (peer == nullptr)
         return {};
-    const auto scale = (double) peer->getPlatformScaleFactor() * window->getDesktopScaleFactor();
+    const auto scale = physicalScale (*peer);
     const auto physical = (editorAreaInWindow().toDouble() * scale).getSmallestIntegerContainer();
     NativeWindowGeometry geometry;
     if (queryNativeWindow (peer->getNativeHandle(), geometry))
         return physical.translated (geometry.screenX, geometry.screenY);
-    return physical + (window->getScreenPosition().toDouble() * scale).roundToInt();
+    return physical + toolkitPosition (*peer);
 }
 
 juce::uint64 HostedEditorWindow::getWindowId() const
@@ -206,7 +216,7 @@ juce::Image HostedEditorWindow::grab() const
     if (peer == nullptr)
         return {};
     const auto area = editorAreaInWindow();
-    const auto scale = (double) peer->getPlatformScaleFactor() * window->getDesktopScaleFactor();
+    const auto scale = physicalScale (*peer);
     const auto physical = (area.toDouble() * scale).getSmallestIntegerContainer();
 
     std::vector<uint32_t> pixels;

@@ -53,6 +53,8 @@ public:
 
 private:
     juce::Rectangle<int> editorAreaInWindow() const;
+    double physicalScale (const juce::ComponentPeer& peer) const;
+    juce::Point<int> toolkitPosition (const juce::ComponentPeer& peer) const;
     bool windowIsAtSize (int width, int height) const;
     bool windowIsPlaced() const;
     bool waitUntilPlaced (int timeoutMs);
