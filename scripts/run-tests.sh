@@ -31,40 +31,22 @@ case " $presets " in
   *) scripts/setup.sh ;;
 esac
 
+. "$root/scripts/display-pool.sh"
 logdir=$(mktemp -d)
-displays=()
-server_pids=()
 lane_pid=""
 cleanup() {
   if [ -n "$lane_pid" ]; then kill "$lane_pid" 2>/dev/null || true; fi
-  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_displays
   wait 2>/dev/null || true
   rm -rf "$logdir"
 }
 trap cleanup EXIT
 
-start_display() {
-  local d=99
-  while [ -e "/tmp/.X${d}-lock" ] || [ -e "/tmp/.X11-unix/X${d}" ]; do
-    d=$((d + 1))
-  done
-  Xvfb ":${d}" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  server_pids+=("$!")
-  for _ in $(seq 1 100); do
-    xdpyinfo -display ":${d}" >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdpyinfo -display ":${d}" >/dev/null 2>&1 || { echo "run-tests: Xvfb :${d} did not start" >&2; exit 1; }
-  DISPLAY=":${d}" openbox >/dev/null 2>&1 &
-  server_pids+=("$!")
-  displays+=(":${d}")
-}
-for _ in $(seq 1 "$streams"); do start_display; done
+start_displays "$streams"
 # The non-editor tests need no display of their own, but the first one stays
 # the default for anything that opens a window by accident, and the Windows
 # editor tests run on it.
 export DISPLAY=${displays[0]}
-sleep 1
 
 # Runs the editor tests of one preset: stream k takes every streams-th test
 # starting at k, on its own display. Prints each stream's output when all are
