@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ParameterLayout.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
@@ -65,7 +67,7 @@ class SeqBlockData
 {
 public:
     static constexpr int numSnapshots = 8;
-    static constexpr int numParameters = 76;
+    static constexpr int numParameters = ParameterLayout::blockStride;
 
     // Parameter positions within the block's id list.
     enum Position

@@ -37,7 +37,7 @@ void ModMatrixRow::setParameterAt (int position, float value) noexcept
 
         case trgPosition:
         {
-            const auto t = ModMatrixDecoding::decodeTarget (truncatedIn (value, 0, 232));
+            const auto t = ModMatrixDecoding::decodeTarget (truncatedIn (value, 0, ModMatrixDecoding::lastTargetValue));
             kind.exchange (t.kind);
             targetBlock.exchange (t.targetBlock);
             ccNumber.exchange (t.ccNumber);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ParameterLayout.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -85,7 +87,7 @@ struct Target
 };
 
 // The highest target parameter value, which names no target.
-constexpr int lastTargetValue = 232;
+constexpr int lastTargetValue = ParameterLayout::lastMatrixTarget;
 
 // Target parameter value (0..232, truncated) to kind, block and controller:
 //   0 none; 1..99 eleven kinds per group (1..11 all blocks, 12..22 block 1, ..,

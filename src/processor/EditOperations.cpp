@@ -101,7 +101,7 @@ void NoxParamBase::recallBlockSnapshot (int block, int snapshot, SeqBlockData& r
         values[(size_t) i] = record.getParameterValueAt (snap, snapshotOffset (i));
 
     for (int i = 0; i < numSnapshotOffsets; ++i)
-        setParameterByIndex (76 * block + snapshotOffset (i), values[(size_t) i]);
+        setParameterByIndex (ParameterLayout::blockBase (block) + snapshotOffset (i), values[(size_t) i]);
 
     if (! deferUndoCommit)
         commitWithoutUndo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ParameterLayout.h"
 #include "processor/NoxValueTreeHandler.h"
 
 #include <array>
@@ -74,15 +75,15 @@ public:
 
     // Edit-operation tables.
     static constexpr std::array<float, 11> rowClearValues { 0.0f, 1.0f, 2.0f, 0.945f, 0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f };
-    static constexpr int pallikBase (int unit) noexcept { return 764 + 142 * unit; }
+    static constexpr int pallikBase (int unit) noexcept { return ParameterLayout::modUnitBase (unit); }
     static constexpr std::array<int, 7> pallikOffsets { 33, 34, 36, 37, 85, 101, 117 };
     static constexpr std::array<int, 6> pallikRowOffsets { 37, 53, 69, 85, 101, 117 };
     static constexpr int pallikIndex (int unit, int column) noexcept { return pallikBase (unit) + pallikOffsets[(size_t) column]; }
     static constexpr int pallikRowStart (int unit, int row) noexcept { return pallikBase (unit) + pallikRowOffsets[(size_t) row]; }
-    static constexpr int blockSizeParam (int block) noexcept { return 76 * block + 2; }
-    static constexpr int blockSnapParam (int block) noexcept { return 76 * block + 3; }
-    static constexpr int blockFirstStepParam (int block) noexcept { return 76 * block + 4; }
-    static constexpr int blockLockRowParam (int block) noexcept { return 76 * block + 68; }
+    static constexpr int blockSizeParam (int block) noexcept { return ParameterLayout::blockBase (block) + 2; }
+    static constexpr int blockSnapParam (int block) noexcept { return ParameterLayout::blockBase (block) + 3; }
+    static constexpr int blockFirstStepParam (int block) noexcept { return ParameterLayout::blockBase (block) + 4; }
+    static constexpr int blockLockRowParam (int block) noexcept { return ParameterLayout::blockBase (block) + 68; }
     static constexpr int numSnapshotOffsets = 67;
     // Block-relative offsets a block snapshot covers: 0, 1, 2, then 4..67.
     static constexpr int snapshotOffset (int i) noexcept { return i < 3 ? i : i + 1; }

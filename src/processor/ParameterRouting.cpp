@@ -7,16 +7,27 @@
 
 #include <cmath>
 
+// The records count their own positions; the host's list must have room for
+// exactly that many in each part.
+static_assert (std::tuple_size_v<decltype (Noxdrav2AudioProcessor::seqBlockData)> == ParameterLayout::numBlocks);
+static_assert (NoxDRAV2_MainEngine::numBlocks == ParameterLayout::numBlocks);
+static_assert (ChainerSnapshot::numSteps == ParameterLayout::chainerStepSnapshotBase - ParameterLayout::chainerStepBlockBase);
+static_assert (ChainerSnapshot::numValues == ParameterLayout::chainerSnapshotIndex - ParameterLayout::chainerStepBlockBase);
+static_assert (ModulatorRecords::numUnits == ParameterLayout::numModUnits);
+static_assert (std::tuple_size_v<decltype (Noxdrav2AudioProcessor::modMatrixRows)> == ParameterLayout::numMatrixRows);
+static_assert (ModMatrixRow::rngPosition + 1 == ParameterLayout::matrixRowStride);
+static_assert (Noxdrav2AudioProcessor::snapshotOffset (Noxdrav2AudioProcessor::numSnapshotOffsets - 1) < ParameterLayout::blockStride);
+
 void Noxdrav2AudioProcessor::initParameterRouting()
 {
     blockChainerData.buildStateTree();
-    for (int b = 0; b < 8; ++b)
+    for (int b = 0; b < ParameterLayout::numBlocks; ++b)
         seqBlockData[(size_t) b].buildStateTree (b);
     seqGlobals.buildParameterIdList();
     scaleHandler.buildParameterIdList();
     midiInputSettings.buildParameterIdList();
     modulatorRecords.buildParameterIdLists();
-    for (int r = 0; r < 8; ++r)
+    for (int r = 0; r < ParameterLayout::numMatrixRows; ++r)
         modMatrixRows[(size_t) r].buildParameterIdList (r);
     midiRecData.buildParameterIdList();
 
@@ -64,7 +75,7 @@ void Noxdrav2AudioProcessor::announcePendingRecalls()
     for (int b = 0; b < 8; ++b)
         if ((pending & (1u << b)) != 0)
             for (int i = 0; i < numSnapshotOffsets; ++i)
-                if (auto* p = getParameterForIndex (76 * b + snapshotOffset (i)))
+                if (auto* p = getParameterForIndex (ParameterLayout::blockBase (b) + snapshotOffset (i)))
                     p->sendValueChangedMessageToListeners (p->getValue());
 }
 

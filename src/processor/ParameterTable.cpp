@@ -149,7 +149,7 @@ ParameterTable::ParameterTable()
         const int base = matrixRowBase (r);
         const auto n = num (r + 1);
         set (base + 0, "modmx" + n + "_src", "ModMatrix" + n + " Source", 4, stepped, 0);
-        set (base + 1, "modmx" + n + "_trg", "ModMatrix" + n + " Target", 232, stepped, 0);
+        set (base + 1, "modmx" + n + "_trg", "ModMatrix" + n + " Target", (float) ParameterLayout::lastMatrixTarget, stepped, 0);
         set (base + 2, "modmx" + n + "_dep", "ModMatrix" + n + " Depth", 1, cont, 0.5f);
         set (base + 3, "modmx" + n + "_min", "ModMatrix" + n + " Min", 1, cont, 0);
         set (base + 4, "modmx" + n + "_rng", "ModMatrix" + n + " Range", 1, cont, 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ParameterLayout.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // The fixed list of all host parameters in index order. The index order is an
@@ -8,30 +10,30 @@
 class ParameterTable
 {
 public:
-    static constexpr int numParameters = 1373;
+    static constexpr int numParameters = ParameterLayout::numParameters;
 
     // Index layout.
-    static constexpr int blockBase (int blockIndex) noexcept { return 76 * blockIndex; }
-    static constexpr int blockStride = 76;
-    static constexpr int scaleBase = 608;
-    static constexpr int globalOctaveIndex = 624;
-    static constexpr int globalSwingIndex = 625;
-    static constexpr int transposeMidiIndex = 626;
-    static constexpr int transposeIndex = 627;
-    static constexpr int transposeOrderIndex = 628;
-    static constexpr int triggerOnIndex = 629;
-    static constexpr int triggerModeIndex = 630;
-    static constexpr int chainerOnOffIndex = 631;
-    static constexpr int chainerStepBlockBase = 632;
-    static constexpr int chainerStepSnapshotBase = 696;
-    static constexpr int chainerDirectionIndex = 760;
-    static constexpr int chainerSizeIndex = 761;
-    static constexpr int chainerSpeedIndex = 762;
-    static constexpr int chainerSnapshotIndex = 763;
-    static constexpr int modUnitBase (int unitIndex) noexcept { return 764 + 142 * unitIndex; }
-    static constexpr int modUnitStride = 142;
-    static constexpr int matrixRowBase (int rowIndex) noexcept { return 1332 + 5 * rowIndex; }
-    static constexpr int recordLengthIndex = 1372;
+    static constexpr int blockBase (int blockIndex) noexcept { return ParameterLayout::blockBase (blockIndex); }
+    static constexpr int blockStride = ParameterLayout::blockStride;
+    static constexpr int scaleBase = ParameterLayout::scaleBase;
+    static constexpr int globalOctaveIndex = ParameterLayout::globalOctaveIndex;
+    static constexpr int globalSwingIndex = ParameterLayout::globalSwingIndex;
+    static constexpr int transposeMidiIndex = ParameterLayout::transposeMidiIndex;
+    static constexpr int transposeIndex = ParameterLayout::transposeIndex;
+    static constexpr int transposeOrderIndex = ParameterLayout::transposeOrderIndex;
+    static constexpr int triggerOnIndex = ParameterLayout::triggerOnIndex;
+    static constexpr int triggerModeIndex = ParameterLayout::triggerModeIndex;
+    static constexpr int chainerOnOffIndex = ParameterLayout::chainerOnOffIndex;
+    static constexpr int chainerStepBlockBase = ParameterLayout::chainerStepBlockBase;
+    static constexpr int chainerStepSnapshotBase = ParameterLayout::chainerStepSnapshotBase;
+    static constexpr int chainerDirectionIndex = ParameterLayout::chainerDirectionIndex;
+    static constexpr int chainerSizeIndex = ParameterLayout::chainerSizeIndex;
+    static constexpr int chainerSpeedIndex = ParameterLayout::chainerSpeedIndex;
+    static constexpr int chainerSnapshotIndex = ParameterLayout::chainerSnapshotIndex;
+    static constexpr int modUnitBase (int unitIndex) noexcept { return ParameterLayout::modUnitBase (unitIndex); }
+    static constexpr int modUnitStride = ParameterLayout::modUnitStride;
+    static constexpr int matrixRowBase (int rowIndex) noexcept { return ParameterLayout::matrixRowBase (rowIndex); }
+    static constexpr int recordLengthIndex = ParameterLayout::recordLengthIndex;
 
     ParameterTable();
 
