@@ -93,6 +93,15 @@ public:
             b->setLookAndFeel (nullptr);
     }
 
+    // Where each button is, with its state's name, for checking the picture.
+    std::vector<std::pair<juce::Rectangle<int>, juce::String>> cells() const
+    {
+        std::vector<std::pair<juce::Rectangle<int>, juce::String>> result;
+        for (int i = 0; i < buttons.size(); ++i)
+            result.push_back ({ buttons[i]->getBounds(), buttons[i]->getButtonText() + " " + nameOf (states[(size_t) i]) });
+        return result;
+    }
+
     void applyStates()
     {
         for (int i = 0; i < buttons.size(); ++i)
@@ -150,6 +159,9 @@ void writeGallery (std::vector<Section> sections, const char* file)
     ButtonGallery gallery (std::move (sections));
     const auto image = snapshot (gallery);
     EXPECT_GT (image.getWidth(), 400);
+    // Every look draws something of every button in every state.
+    for (const auto& [bounds, name] : gallery.cells())
+        EXPECT_GT (pixelsDrawnIn (image, bounds, galleryBackground), 0) << file << ": " << name;
     EXPECT_TRUE (savePng (image, file)) << file;
 }
 } // namespace
@@ -303,7 +315,20 @@ TEST (Gallery, TabStylesAndScrollBars)
         }
     }
     for (auto* bar : bars)
+    {
+        // Each tab of every bar is drawn, and the current tab unlike the others.
+        const auto front = bar->getTabButton (1)->getBounds() + bar->getPosition();
+        const auto other = bar->getTabButton (0)->getBounds() + bar->getPosition();
+        EXPECT_GT (pixelsDrawnIn (image, front, galleryBackground), 0) << bar->getTabNames().joinIntoString (",");
+        EXPECT_GT (pixelsDrawnIn (image, other, galleryBackground), 0) << bar->getTabNames().joinIntoString (",");
+        EXPECT_NE (image.getClippedImage (front).getPixelAt (front.getWidth() / 2, front.getHeight() / 2),
+                   image.getClippedImage (other).getPixelAt (other.getWidth() / 2, other.getHeight() / 2))
+            << bar->getTabNames().joinIntoString (",");
         bar->setLookAndFeel (nullptr);
+    }
+    // The scroll bars' tracks.
+    EXPECT_GT (pixelsDrawnIn (image, { 10, 205, 14, 115 }, galleryBackground), 0);
+    EXPECT_GT (pixelsDrawnIn (image, { 110, 205, 400, 14 }, galleryBackground), 0);
     EXPECT_TRUE (savePng (image, "gallery-tabs.png"));
 }
 
@@ -331,6 +356,7 @@ TEST (Gallery, IconsAndWaveforms)
         g.setColour (Colour (0xffdddddd));
         NoxButtonRules::fillFittedIcon (g, icon, juce::Rectangle<float> ((float) x + 8, (float) top + 8, cell - 16.0f, cell - 16.0f));
         caption (NoxIcons::nameOf (icon), x, top + cell);
+        EXPECT_GT (pixelsDrawnIn (image, { x + 8, top + 8, cell - 16, cell - 16 }, Colour (0xff2a2a2a)), 0) << NoxIcons::nameOf (icon);
     }
     y += 2 * (cell + 16);
 
@@ -346,6 +372,8 @@ TEST (Gallery, IconsAndWaveforms)
         // The 100 x 100 box the icons are drawn in.
         g.setColour (Colour (0x40ffffff));
         g.drawRect ((float) x + 11.0f, (float) top + 11.0f, 50.0f, 50.0f, 1.0f);
+        // Inside the box's frame, only the icon's stroke can change a pixel.
+        EXPECT_GT (pixelsDrawnIn (image, { x + 13, top + 13, 46, 46 }, Colour (0xff2a2a2a)), 0) << "icon at " << x << ", " << top;
     };
     for (int i = 0; i < WaveformIconSet::numLfoIcons; ++i)
     {
@@ -378,6 +406,11 @@ TEST (Gallery, IconsAndWaveforms)
             set.buildStepShape (i, p, levels[row], { 0.0f, 0.0f, (float) w, (float) h });
             g.setColour (Colour (0xfffb822c));
             g.fillPath (p);
+            // At level 0 some shapes are empty by design; above it every shape fills something.
+            if (row > 0)
+            {
+                EXPECT_GT (pixelsDrawnIn (image, { x, top, w, h }, Colour (0xff2a2a2a)), 0) << "step shape " << i << " at " << levels[row];
+            }
         }
         caption ("v = " + juce::String (levels[row]), 10 + 13 * 52, y + row * (cell + 16) + cell / 2 - 7);
     }

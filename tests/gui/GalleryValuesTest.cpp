@@ -297,6 +297,15 @@ protected:
         EXPECT_TRUE (pumpUntil ([&] { return page.isShowing(); }, 10000));
         pumpMessages (50);
         auto image = page.render (*peer);
+        // Every specimen's look drew something over the page's background
+        // (one too narrow to hold its look may stay empty).
+        for (const auto& s : page.specimens)
+        {
+            if (s.component->getWidth() > 4)
+            {
+                EXPECT_GT (nox::test::pixelsDrawnIn (image, s.component->getBounds(), juce::Colour (0xff121212)), 0) << file << ": " << s.caption;
+            }
+        }
         EXPECT_TRUE (nox::test::savePng (image, file));
         page.removeFromDesktop();
         return image;

@@ -80,4 +80,17 @@ inline juce::uint32 argbAt (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y).getARGB();
 }
+
+// How many pixels of the area differ from the background: a look that drew
+// nothing there leaves zero.
+inline int pixelsDrawnIn (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
+{
+    int drawn = 0;
+    const auto clipped = area.getIntersection (image.getBounds());
+    for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
+        for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+            if (image.getPixelAt (x, y) != background)
+                ++drawn;
+    return drawn;
+}
 } // namespace nox::test
