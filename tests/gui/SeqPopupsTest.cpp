@@ -137,10 +137,12 @@ int columnsOf (const std::vector<juce::Component*>& items)
     return (int) xs.size();
 }
 
-juce::Component* waitForMenuWindow()
+// The open menu window; it goes away by itself when another process comes to
+// the front, hence the safe pointer.
+juce::Component::SafePointer<juce::Component> waitForMenuWindow()
 {
     auto* modal = juce::ModalComponentManager::getInstance();
-    juce::Component* menu = nullptr;
+    juce::Component::SafePointer<juce::Component> menu;
     pumpUntil (
         [&] {
             menu = modal->getNumModalComponents() == 1 ? modal->getModalComponent (0) : nullptr;
@@ -268,7 +270,7 @@ TEST (SeqPopups, ChainerSizeListFitsOnTheScreenAndARealClickSetsTheLength)
     ASSERT_TRUE (pumpUntil ([&] { return sizeBox.getSelectedId() == 8; }, deadlineMs));
     ASSERT_TRUE (sizeBox.isShowing());
     ASSERT_TRUE (nox::test::xdotoolClick (sizeBox));
-    auto* menu = waitForMenuWindow();
+    auto menu = waitForMenuWindow();
     ASSERT_NE (menu, nullptr);
     const auto openedAt = juce::Time::getMillisecondCounter();
 
@@ -293,6 +295,7 @@ TEST (SeqPopups, ChainerSizeListFitsOnTheScreenAndARealClickSetsTheLength)
 
     // The framework ignores a release in the first quarter second of a menu.
     pumpUntil ([&] { return juce::Time::getMillisecondCounter() > openedAt + 400; }, deadlineMs);
+    ASSERT_NE (menu, nullptr) << "the menu closed by itself";
     auto* size20 = items[19];
     ASSERT_TRUE (nox::test::xdotoolClick (*size20));
     EXPECT_TRUE (pumpUntil ([&] { return rig.parameter ("bc_seqsize") == 19.0f; }, deadlineMs));
@@ -333,10 +336,12 @@ TEST (SeqPopups, ScreenshotsOfTheOpenLists)
     {
         SCOPED_TRACE (s.file);
         ASSERT_TRUE (s.box.isShowing());
+        ASSERT_TRUE (nox::test::bringToFront (*rig.editor));
         s.box.showPopup();
-        auto* menu = waitForMenuWindow();
+        auto menu = waitForMenuWindow();
         ASSERT_NE (menu, nullptr);
         pumpMessages (100);
+        ASSERT_NE (menu, nullptr) << "the menu closed by itself";
         const auto items = menuItemsOf (*menu);
         EXPECT_EQ ((int) items.size(), s.items);
         EXPECT_GE (columnsOf (items), s.columns);
