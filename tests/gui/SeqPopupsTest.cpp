@@ -66,7 +66,9 @@ struct Rig
         if (! pumpUntil ([&] { return editor->isShowing() && editor->getScreenPosition() == topLeft; }, deadlineMs))
             return false;
         pumpMessages (50);
-        return nox::test::bringToFront (*editor);
+        return nox::test::bringToFront (*editor)
+               && pumpUntil ([&] { return editor->getPeer() != nullptr && editor->getPeer()->isFocused(); },
+                             deadlineMs);
     }
 
     Noxdrav2AudioProcessor p;
@@ -307,17 +309,16 @@ TEST (SeqPopups, ChainerSizeListFitsOnTheScreenAndARealClickSetsTheLength)
     EXPECT_FALSE (cells[20].isEnabled());
 }
 
-// The lists as they open on screen (saved for a look): the chainer's lengths,
-// the root, the scale and a step snapshot selector, each in its columns, with
-// items of the editor's item height and the look of its box.
+// The lists as real clicks open them (saved for a look): the chainer's
+// lengths, the root, the scale and a step snapshot selector, each in its
+// columns, with items of the editor's item height and the look of its box.
 TEST (SeqPopups, ScreenshotsOfTheOpenLists)
 {
     NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
     Rig rig (1.25f);
     ASSERT_TRUE (rig.showAt ({ 40, 40 }));
     ASSERT_NE (rig.chainer().grid, nullptr);
-    // The pointer away from where the lists open, so that no item is lit.
-    juce::Desktop::setMousePosition (rig.editor->getScreenBounds().getTopRight() + juce::Point<int> (200, 0));
 
     struct Shot
     {
@@ -336,8 +337,9 @@ TEST (SeqPopups, ScreenshotsOfTheOpenLists)
     {
         SCOPED_TRACE (s.file);
         ASSERT_TRUE (s.box.isShowing());
-        ASSERT_TRUE (nox::test::bringToFront (*rig.editor));
-        s.box.showPopup();
+        // The pointer stays on the box, which the list does not cover, so
+        // no item is lit.
+        ASSERT_TRUE (nox::test::xdotoolClick (s.box));
         auto menu = waitForMenuWindow();
         ASSERT_NE (menu, nullptr);
         pumpMessages (100);
