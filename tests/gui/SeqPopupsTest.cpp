@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -154,8 +153,8 @@ juce::Component::SafePointer<juce::Component> waitForMenuWindow()
     return menu;
 }
 
-// The editor with the open menu window drawn where it is on screen, and the
-// screen area around both.
+// The editor with the open menu window drawn over it where it is on screen,
+// in an image of the screen area that holds both.
 juce::Image editorWithMenu (juce::Component& editor, juce::Component& menu)
 {
     const auto area = editor.getScreenBounds().getUnion (menu.getScreenBounds());
