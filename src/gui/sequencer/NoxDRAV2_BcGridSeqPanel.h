@@ -5,6 +5,7 @@
 #include "gui/toolkit/NoxCLAF_BarSliders.h"
 #include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_Menus.h"
+#include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -117,7 +118,7 @@ public:
     juce::SharedResourcePointer<NoxCLAF_BcStepSnapMenu> snapMenuLook;
     NoxGridPanelComp cellArea;
     std::array<juce::Label, numSteps> stepLabels;
-    std::array<juce::ComboBox, numSteps> snapSelectors;
+    std::array<NoxComboBox, numSteps> snapSelectors;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> snapAttachments;
     juce::Value playPosition;
     int highlightedStep = -1;

@@ -6,6 +6,8 @@
 #include "gui/toolkit/NoxCLAF_FlatButtons.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxCLAF_TabbedComp.h"
+#include "gui/toolkit/NoxComboBox.h"
+#include "gui/toolkit/NoxCustomViewPort.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -132,8 +134,8 @@ public:
 
     juce::SharedResourcePointer<NoxCLAF_FlatMenu> menuLook;
     BcSeqDirButton dirButtons;
-    juce::ComboBox sizeBox;
-    juce::ComboBox speedBox;
+    NoxComboBox sizeBox;
+    NoxComboBox speedBox;
     BcRcButton rcButtons;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> sizeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> speedAttachment;
@@ -187,7 +189,7 @@ public:
 
     juce::Label titleLabel;
     std::array<juce::Label, 10> rowLabels;
-    juce::Viewport viewport;
+    NoxCustomViewPort viewport { 1 };
     BcSeqCtrlPanel seqCtrl;
     BcSnapButton snapButtons;
     juce::ToggleButton autoScrollSwitch { "Auto Scroll" };

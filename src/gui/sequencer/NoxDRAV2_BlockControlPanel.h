@@ -5,6 +5,7 @@
 #include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/toolkit/NoxCLAF_NumberBoxes.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
+#include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -165,7 +166,7 @@ public:
     juce::Slider clockBox, sizeBox;
     // Follows "_seqsize" and tells the block editor how many steps to show; it
     // is never given bounds.
-    juce::ComboBox sizeFollower;
+    NoxComboBox sizeFollower;
 
 private:
     Layout cells;

@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
+#include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,7 +43,7 @@ public:
     juce::SharedResourcePointer<NoxCLAF_SeqDirButton> buttonLook;
     juce::MidiKeyboardState keyboardState;
     juce::MidiKeyboardComponent keyboard { keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard };
-    juce::ComboBox rootSelector, scaleSelector;
+    NoxComboBox rootSelector, scaleSelector;
     juce::TextButton shiftButton { juce::String() };
     std::map<juce::String, int> noteIndex;
     juce::StringArray noteNames;
