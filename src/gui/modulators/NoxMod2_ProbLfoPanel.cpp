@@ -347,10 +347,13 @@ void NoxMod2_ProbLfoPanel::sliderValueChanged (juce::Slider* s)
 {
     if (s == nullptr)
         return;
+    // A range whose power is off reads "---", also when its slider moves: the
+    // attachment's first update comes later when the editor was built off the
+    // message thread, after the power state has been shown.
     if (s->getComponentID() == "range_rate")
-        updateRangeLabels (0, true);
+        updateRangeLabels (0, ratePower.getToggleState());
     else if (s->getComponentID() == "range_phase")
-        updateRangeLabels (1, true);
+        updateRangeLabels (1, phasePower.getToggleState());
 }
 
 void NoxMod2_ProbLfoPanel::buttonClicked (juce::Button* b)
