@@ -6,6 +6,7 @@
 #include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
+#include "gui/toolkit/NoxUndoGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -78,9 +79,13 @@ public:
 
 private:
     void endGesture();
+    // Cell k to value (a row 0..9), through its parameter when bound.
+    void setCellValue (int k, double value);
 
     juce::AudioProcessorValueTreeState* parameterState = nullptr;
     std::array<juce::RangedAudioParameter*, numCells> cellParameters {};
+    // A press to its release, the whole paint, is one undo step.
+    NoxUndoGesture undoStep;
     juce::Rectangle<int> lastLayoutSize;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxGridPanelComp)
