@@ -183,7 +183,7 @@ TEST (ModProbLfoPage, RangeLabelsAfterTheDeferredFirstUpdate)
         pumpMessages (50);
 
         const auto expect = [] (const juce::Label& label, const char* text, bool on) {
-            EXPECT_EQ (label.getText(), text);
+            EXPECT_EQ (label.getText(), juce::String (text));
             EXPECT_EQ (label.findColour (juce::Label::textColourId).getARGB(), on ? 0xffccccccu : 0xff585858u);
         };
         expect (panel.rateMinLabel, c.rateMin, c.ratePower > 0.0f);
