@@ -15,7 +15,10 @@ NoxUndoGesture::~NoxUndoGesture() { end(); }
 
 void NoxUndoGesture::begin (juce::AudioProcessorValueTreeState* state)
 {
-    if (state == nullptr || openOn != nullptr)
+    // A press while this gesture is still open (its release never came) starts
+    // a step of its own.
+    end();
+    if (state == nullptr)
         return;
     openOn = state;
     if (! parameterTreeWritesHeld (*state))

@@ -14,7 +14,7 @@
 //
 // Gestures nest: a row that brackets its sweep inside a panel that brackets the
 // presses of its children opens one step, which the last open gesture closes.
-// begin and end may be called more than once; a destroyed gesture ends itself.
+// end may be called more than once; a destroyed gesture ends itself.
 // Message thread only.
 class NoxUndoGesture
 {
@@ -22,7 +22,7 @@ public:
     NoxUndoGesture() = default;
     ~NoxUndoGesture();
 
-    // Nothing for a null state or a gesture already open.
+    // Nothing for a null state. A gesture still open ends first.
     void begin (juce::AudioProcessorValueTreeState* state);
     void end();
     bool isOpen() const noexcept { return openOn != nullptr; }
