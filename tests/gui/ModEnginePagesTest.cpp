@@ -1,4 +1,5 @@
 #include "ModTestSupport.h"
+#include "UndoTestSupport.h"
 #include "support/FakePlayHead.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,44 @@ TEST (ModProbLfoPage, WeightSweepsReachTheTopAndTheLastBar)
     pumpMessages (50);
     for (int i = 1; i <= 8; ++i)
         EXPECT_NEAR (plainValue (p, "mod1_plfo_wp" + juce::String (i)), 0.0f, 0.05f) << i;
+}
+
+// A sweep over the weights with the state's timer firing between the pointer
+// events is one undo step.
+TEST (ModProbLfoPage, OneUndoTakesBackAWeightSweepWithTheStateTimerRunning)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    setPlain (p, "mod1_activeeng", 1.0f);
+    ModPageWindow w (p);
+    auto& weights = *w.unit (0).probLfoPanel.weightPanel;
+    ASSERT_TRUE (weights.isShowing());
+    auto& state = *p.getValueTreeState();
+    nox::test::startUndoHistory (state);
+    auto m = w.mouse();
+    const auto first = weights.sliders[0]->getBounds();
+    const auto last = weights.sliders[7]->getBounds();
+
+    m.move (weights, { first.getCentreX(), first.getY() + 2 });
+    m.down (weights, { first.getCentreX(), first.getY() + 2 });
+    nox::test::fireStateTimer (state);
+    for (int x = first.getCentreX(); x <= last.getCentreX(); x += 4)
+    {
+        m.drag (weights, { x, first.getY() + 2 });
+        pumpMessages (2);
+        nox::test::fireStateTimer (state);
+    }
+    m.up (weights, { last.getCentreX(), first.getY() + 2 });
+    pumpMessages (20);
+    nox::test::fireStateTimer (state);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_GT (plainValue (p, "mod1_plfo_wp" + juce::String (i)), 0.9f) << i;
+
+    p.undo();
+    pumpMessages (20);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_FLOAT_EQ (plainValue (p, "mod1_plfo_wp" + juce::String (i)), 0.5f) << i;
+    EXPECT_FALSE (state.undoManager->canUndo()) << "the sweep was one step";
 }
 
 TEST (ModSahPage, PerKnobSyncDisplayWaveSelectorAndRows)

@@ -51,6 +51,7 @@ NoxProbLFO_WaveProbSliderPanel::~NoxProbLFO_WaveProbSliderPanel()
 
 void NoxProbLFO_WaveProbSliderPanel::attachToParameters (juce::AudioProcessorValueTreeState& state, int unit)
 {
+    parameterState = &state;
     attachments.clear();
     const juce::String stem = "mod" + juce::String (unit + 1) + "_plfo_wp";
     for (int i = 0; i < sliders.size(); ++i)
@@ -117,6 +118,7 @@ void NoxProbLFO_WaveProbSliderPanel::release()
 // its top included, can be reached by the pointer.
 void NoxProbLFO_WaveProbSliderPanel::mouseDown (const juce::MouseEvent& e)
 {
+    gesture.begin (parameterState);
     if (activeSlider != nullptr)
         activeSlider->mouseUp (e.getEventRelativeTo (activeSlider));
     activeSlider = nullptr;
@@ -152,6 +154,7 @@ void NoxProbLFO_WaveProbSliderPanel::mouseUp (const juce::MouseEvent& e)
     if (activeSlider != nullptr)
         activeSlider->mouseUp (e.getEventRelativeTo (activeSlider));
     activeSlider = nullptr;
+    gesture.end();
 }
 
 void NoxProbLFO_WaveProbSliderPanel::mouseExit (const juce::MouseEvent& e)
