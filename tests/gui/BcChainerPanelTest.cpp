@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 #include "MenuCapture.h"
+#include "UndoTestSupport.h"
 
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
 #include "gui/editor/NoxDRAV2_MainPanel.h"
@@ -206,6 +207,104 @@ TEST (BcChainerPanel, DragPaintsTheCellsUnderThePointerInOneUndoStep)
     // Editing that cell's top row stores the rest row, never 10.
     w.click (w.cellPoint (4, 9));
     EXPECT_EQ (w.param (blkIndex (5)), 9.0f);
+}
+
+// What the host hears of the chainer's block cells: gesture begins, values and
+// gesture ends, in order.
+struct ChainerCellGestures : juce::AudioProcessorListener
+{
+    explicit ChainerCellGestures (juce::AudioProcessor& proc) : processor (proc) { processor.addListener (this); }
+    ~ChainerCellGestures() override { processor.removeListener (this); }
+
+    static bool isCell (int index)
+    {
+        return index >= ParameterTable::chainerStepBlockBase && index < ParameterTable::chainerStepBlockBase + 64;
+    }
+    void log (char kind, int index)
+    {
+        if (isCell (index))
+            events.push_back (juce::String::charToString (kind) + juce::String (index - ParameterTable::chainerStepBlockBase + 1));
+    }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { log ('v', index); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { log ('b', index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { log ('e', index); }
+
+    juce::AudioProcessor& processor;
+    std::vector<juce::String> events;
+};
+
+TEST (BcChainerPanel, EveryGridEditReachesTheHostAsBeginValueEnd)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    ChainerOnWindow w (p);
+    ASSERT_NE (w.peer, nullptr);
+    ChainerCellGestures host (p);
+
+    // A sweep over steps 1..4 on the rest row, two events in each cell; then a
+    // click on step 2's row, which changes nothing and sends nothing.
+    w.move (w.cellPoint (0, 9));
+    w.down (w.cellPoint (0, 9));
+    for (int k = 0; k < 4; ++k)
+    {
+        w.drag (w.cellPoint (k, 9));
+        w.drag (w.cellPoint (k, 9) + juce::Point<float> (2.0f, 0.0f));
+    }
+    w.up (w.cellPoint (3, 9));
+    pumpMessages (20);
+    w.click (w.cellPoint (1, 9));
+    pumpMessages (20);
+    const std::vector<juce::String> sweep { "b1", "v1", "e1", "b2", "v2", "e2", "b3", "v3", "e3", "b4", "v4", "e4" };
+    EXPECT_EQ (host.events, sweep);
+
+    // A host value above the rest row, stored as the row by a click on it;
+    // then a click and a double click on step 6 (its reset to the default 1).
+    p.setParameterByIndex (blkIndex (5), 10.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return w.panel->grid->cellArea.cells[4].getValue() == 9.0; }, 10000));
+    host.events.clear();
+    w.click (w.cellPoint (4, 9));
+    pumpMessages (700); // no double click from the click above
+    w.click (w.cellPoint (5, 7));
+    w.click (w.cellPoint (5, 7));
+    ASSERT_TRUE (pumpUntil ([&] { return w.param (blkIndex (6)) == 1.0f; }, 10000));
+    const std::vector<juce::String> clicks { "b5", "v5", "e5", "b6", "v6", "e6", "b6", "v6", "e6" };
+    EXPECT_EQ (host.events, clicks);
+    EXPECT_EQ (w.param (blkIndex (5)), 9.0f);
+}
+
+// The state's timer writes what changed during a paint many times over; one
+// Undo still takes the whole paint back, and no further.
+TEST (BcChainerPanel, OneUndoTakesBackAPaintWithTheStateTimerRunning)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    ChainerOnWindow w (p);
+    ASSERT_NE (w.peer, nullptr);
+    auto& state = *p.getValueTreeState();
+    nox::test::startUndoHistory (state);
+
+    const int rows[6] = { 9, 0, 3, 5, 8, 1 };
+    w.move (w.cellPoint (0, rows[0]));
+    w.down (w.cellPoint (0, rows[0]));
+    nox::test::fireStateTimer (state);
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < 3; ++i)
+        {
+            w.drag (w.cellPoint (k, rows[k]) + juce::Point<float> ((float) i, 0.0f));
+            nox::test::fireStateTimer (state);
+        }
+    w.up (w.cellPoint (5, rows[5]));
+    nox::test::fireStateTimer (state);
+    pumpMessages (20);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ (w.param (blkIndex (k + 1)), (float) rows[k]) << "step " << k + 1;
+
+    p.undo();
+    ASSERT_TRUE (pumpUntil ([&] { return w.param (blkIndex (1)) == 0.0f; }, 10000));
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ (w.param (blkIndex (k)), (float) ((k - 1) % 4)) << "step " << k;
+    EXPECT_FALSE (state.undoManager->canUndo()) << "the paint was one step";
 }
 
 TEST (BcChainerPanel, CellsPastTheLengthIgnoreClicksAndDoubleClickRestoresTheDefault)

@@ -1,7 +1,11 @@
 #include "ModTestSupport.h"
+#include "UndoTestSupport.h"
 #include "support/FakePlayHead.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
 
 using namespace nox::test;
 
@@ -137,13 +141,57 @@ TEST (ModProbLfoPage, RangeLabelsAndGreyingFollowThePowerButtonsAndSync)
     ASSERT_TRUE (pumpUntil ([&] { return panel.phaseMinLabel.getText() == "025%"; }, 10000));
     EXPECT_EQ (panel.phaseMaxLabel.getText(), "100%");
 
-    // Moving a range while it is off shows its values bright until the power
-    // button changes again.
+    // A range that moves while it is off still reads "---", dim.
     setPlain (p, "mod1_plfo_raterngonoff", 0.0f);
     ASSERT_TRUE (pumpUntil ([&] { return panel.rateMinLabel.getText() == "---"; }, 10000));
     setPlain (p, "mod1_plfo_raterngmin", 1.0f / 26.9999f * 3.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return panel.rateMinLabel.getText() != "---"; }, 10000));
-    EXPECT_EQ (panel.rateMinLabel.findColour (juce::Label::textColourId).getARGB(), 0xffccccccu);
+    ASSERT_TRUE (pumpUntil ([&] { return panel.rateRange.getMinValue() > 0.1; }, 10000));
+    EXPECT_EQ (panel.rateMinLabel.getText(), "---");
+    EXPECT_EQ (panel.rateMinLabel.findColour (juce::Label::textColourId).getARGB(), 0xff585858u);
+}
+
+// A host may build the editor on a thread of its own: the attachments' first
+// updates then reach the controls later, on the message thread, after the
+// panel has shown its power states. A range whose power is off reads "---"
+// in the dim colour afterwards too; one that is on shows its values.
+TEST (ModProbLfoPage, RangeLabelsAfterTheDeferredFirstUpdate)
+{
+    struct Case
+    {
+        float ratePower, phasePower;
+        const char *rateMin, *rateMax, *phaseMin, *phaseMax;
+    };
+    for (const auto& c : { Case { 0.0f, 0.0f, "---", "---", "---", "---" },
+                           Case { 1.0f, 0.0f, "2Hz", "10Hz", "---", "---" },
+                           Case { 0.0f, 1.0f, "---", "---", "025%", "075%" } })
+    {
+        SCOPED_TRACE (juce::String (c.ratePower) + " " + juce::String (c.phasePower));
+        Noxdrav2AudioProcessor p;
+        setPlain (p, "mod1_plfo_raterngmin", 0.1f);
+        setPlain (p, "mod1_plfo_raterngmax", 0.5f);
+        setPlain (p, "mod1_plfo_phrngmin", 0.25f);
+        setPlain (p, "mod1_plfo_phrngmax", 0.75f);
+        setPlain (p, "mod1_plfo_raterngonoff", c.ratePower);
+        setPlain (p, "mod1_plfo_phrngonoff", c.phasePower);
+
+        NoxMod2_ProbLfoPanel panel (0);
+        panel.setBounds (0, 0, 560, 260);
+        std::thread hostThread ([&] { panel.attachToParameters (*p.getValueTreeState(), 0); });
+        hostThread.join();
+        ASSERT_TRUE (pumpUntil ([&] { return std::abs (panel.phaseRange.getMaxValue() - 0.75) < 1.0e-3
+                                             && std::abs (panel.rateRange.getMinValue() - 0.1) < 1.0e-3; },
+                                10000));
+        pumpMessages (50);
+
+        const auto expect = [] (const juce::Label& label, const char* text, bool on) {
+            EXPECT_EQ (label.getText(), juce::String (text));
+            EXPECT_EQ (label.findColour (juce::Label::textColourId).getARGB(), on ? 0xffccccccu : 0xff585858u);
+        };
+        expect (panel.rateMinLabel, c.rateMin, c.ratePower > 0.0f);
+        expect (panel.rateMaxLabel, c.rateMax, c.ratePower > 0.0f);
+        expect (panel.phaseMinLabel, c.phaseMin, c.phasePower > 0.0f);
+        expect (panel.phaseMaxLabel, c.phaseMax, c.phasePower > 0.0f);
+    }
 }
 
 TEST (ModProbLfoPage, WeightSweepsReachTheTopAndTheLastBar)
@@ -182,6 +230,44 @@ TEST (ModProbLfoPage, WeightSweepsReachTheTopAndTheLastBar)
     pumpMessages (50);
     for (int i = 1; i <= 8; ++i)
         EXPECT_NEAR (plainValue (p, "mod1_plfo_wp" + juce::String (i)), 0.0f, 0.05f) << i;
+}
+
+// A sweep over the weights with the state's timer firing between the pointer
+// events is one undo step.
+TEST (ModProbLfoPage, OneUndoTakesBackAWeightSweepWithTheStateTimerRunning)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    setPlain (p, "mod1_activeeng", 1.0f);
+    ModPageWindow w (p);
+    auto& weights = *w.unit (0).probLfoPanel.weightPanel;
+    ASSERT_TRUE (weights.isShowing());
+    auto& state = *p.getValueTreeState();
+    nox::test::startUndoHistory (state);
+    auto m = w.mouse();
+    const auto first = weights.sliders[0]->getBounds();
+    const auto last = weights.sliders[7]->getBounds();
+
+    m.move (weights, { first.getCentreX(), first.getY() + 2 });
+    m.down (weights, { first.getCentreX(), first.getY() + 2 });
+    nox::test::fireStateTimer (state);
+    for (int x = first.getCentreX(); x <= last.getCentreX(); x += 4)
+    {
+        m.drag (weights, { x, first.getY() + 2 });
+        pumpMessages (2);
+        nox::test::fireStateTimer (state);
+    }
+    m.up (weights, { last.getCentreX(), first.getY() + 2 });
+    pumpMessages (20);
+    nox::test::fireStateTimer (state);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_GT (plainValue (p, "mod1_plfo_wp" + juce::String (i)), 0.9f) << i;
+
+    p.undo();
+    pumpMessages (20);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_FLOAT_EQ (plainValue (p, "mod1_plfo_wp" + juce::String (i)), 0.5f) << i;
+    EXPECT_FALSE (state.undoManager->canUndo()) << "the sweep was one step";
 }
 
 TEST (ModSahPage, PerKnobSyncDisplayWaveSelectorAndRows)

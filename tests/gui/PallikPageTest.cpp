@@ -1,4 +1,5 @@
 #include "ModTestSupport.h"
+#include "UndoTestSupport.h"
 #include "support/FakePlayHead.h"
 
 #include "gui/modulators/NoxMod2_PallikPanel.h"
@@ -525,6 +526,62 @@ TEST (PallikInput, OnOffAndLockStrokesGiveEveryCrossedStepTheFirstStepsNewState)
     stroke (mouse, knob, c, c.translated (0, -40), 8);
     ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_m2_r5") > 0.5f; }, 10000));
     EXPECT_EQ (plainValue (p, "mod1_slfo_m2_r4"), 0.5f);
+}
+
+// A stroke over the step bars (levels and the selected wave) and one over the
+// on/off row, with the state's timer firing between the pointer events: one
+// Undo takes each whole stroke back, and no further.
+TEST (PallikInput, OneUndoTakesBackAWholeStrokeWithTheStateTimerRunning)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    PallikWindow win (p, 0);
+    auto& page = win.page();
+    auto& state = *p.getValueTreeState();
+    const auto mouse = win.mouse();
+    mouse.click (*page.waveSelector.buttons[2]);
+    ASSERT_TRUE (pumpUntil ([&] { return page.stepRow.paintWave == 2; }, 10000));
+
+    const auto timedStroke = [&] (juce::Component& c, juce::Point<int> from, juce::Point<int> to) {
+        mouse.move (c, from);
+        pumpMessages (5);
+        mouse.down (c, from);
+        pumpMessages (5);
+        nox::test::fireStateTimer (state);
+        for (int i = 1; i <= 20; ++i)
+        {
+            mouse.drag (c, from + (to - from) * i / 20);
+            pumpMessages (3);
+            nox::test::fireStateTimer (state);
+        }
+        mouse.up (c, to);
+        pumpMessages (20);
+        nox::test::fireStateTimer (state);
+    };
+    const auto values = [&] (const char* stem) {
+        std::vector<float> v;
+        for (int k = 1; k <= 16; ++k)
+            v.push_back (plainValue (p, "mod1_slfo_" + juce::String (stem) + juce::String (k)));
+        return v;
+    };
+
+    nox::test::startUndoHistory (state);
+    const auto levels = values ("vl"), waves = values ("w");
+    timedStroke (page.stepRow, win.barPoint (1, 0.2f), win.barPoint (6, 0.7f));
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_w7") == 2.0f; }, 10000));
+    EXPECT_NE (values ("vl"), levels);
+    p.undo();
+    ASSERT_TRUE (pumpUntil ([&] { return values ("vl") == levels && values ("w") == waves; }, 10000));
+    EXPECT_FALSE (state.undoManager->canUndo()) << "the stroke was one step";
+
+    auto& onOff = page.onOffRow;
+    nox::test::startUndoHistory (state);
+    const auto onOffBefore = values ("on");
+    timedStroke (onOff, centreOf (onOff.onOffButtons[2]), centreOf (onOff.onOffButtons[8]));
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_slfo_on9") == 0.0f; }, 10000));
+    p.undo();
+    ASSERT_TRUE (pumpUntil ([&] { return values ("on") == onOffBefore; }, 10000));
+    EXPECT_FALSE (state.undoManager->canUndo()) << "the stroke was one step";
 }
 
 TEST (PallikInput, StripButtonsRunTheProcessorsEditsAroundLocks)

@@ -73,9 +73,13 @@ TEST (RecorderPanel, RecordLengthEntryTable)
         const char* text;
         std::optional<double> length;
     };
-    const std::vector<Case> cases { { "", std::nullopt },  { "abc", 0.0 }, { "nan", std::nullopt },
-                                    { "inf", std::nullopt }, { "-3", 0.0 },  { "64", 64.0 },
-                                    { "128", 128.0 },       { "200", 128.0 } };
+    // Text that holds no number changes nothing; the rest is clamped to 0..128.
+    const std::vector<Case> cases { { "", std::nullopt },    { "abc", std::nullopt }, { "x4", std::nullopt },
+                                    { "-", std::nullopt },   { ".", std::nullopt },   { "nan", std::nullopt },
+                                    { "inf", std::nullopt }, { "4x", 4.0 },           { " 12", 12.0 },
+                                    { "+5", 5.0 },           { ".5e1", 5.0 },         { "-3", 0.0 },
+                                    { "0", 0.0 },            { "64", 64.0 },          { "128", 128.0 },
+                                    { "200", 128.0 } };
     Noxdrav2AudioProcessor p;
     auto& state = *p.getValueTreeState();
     for (const auto& c : cases)

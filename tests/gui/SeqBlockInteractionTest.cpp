@@ -3,6 +3,7 @@
 // effect, and undo takes each edit back as one step.
 #include "MenuCapture.h"
 #include "SeqPageSupport.h"
+#include "UndoTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,72 @@ TEST (SeqBlockWindow, SweepsSetTheStepsUnderThePointerUpToTheTop)
     const float y = 1.0f + 0.25f * (float) (bar.getHeight() - 2);
     w.click (w.at (bar, 2.0f, y));
     EXPECT_NEAR (w.param (id (1, "_gate_stp", 2)), 0.75f, 0.0011f);
+}
+
+// A sweep hands every step control presses of its own while the state's timer
+// writes what changed many times over: still one Undo takes the whole sweep
+// back, to the values from before it, and no further.
+TEST (SeqBlockWindow, OneUndoTakesBackAWholeSweepWithTheStateTimerRunning)
+{
+    NOX_REQUIRE_DISPLAY();
+    struct Case
+    {
+        const char* suffix;
+        int sliderRow; // -1: the on/off row
+    };
+    for (const auto& c : { Case { "_vel_stp", 2 }, Case { "_gate_stp", 3 }, Case { "_onoff_stp", -1 } })
+    {
+        SCOPED_TRACE (c.suffix);
+        SeqPageWindow w;
+        auto& state = *w.p.valueTreeState;
+        auto& block = w.block (0);
+        // An earlier edit, a step of its own, which the Undo must leave alone.
+        w.setParam (id (0, "_vel_stp", 5), 0.2f);
+        for (int k = 1; k <= 4; ++k)
+            w.setParam (id (0, c.suffix, k), c.sliderRow >= 0 ? 0.1f * (float) k : 1.0f);
+        nox::test::startUndoHistory (state);
+        std::vector<float> before;
+        for (int k = 1; k <= 4; ++k)
+            before.push_back (w.param (id (0, c.suffix, k)));
+
+        // 20 pointer events over steps 1..4, the state's timer firing after each.
+        juce::Component& row = c.sliderRow >= 0 ? static_cast<juce::Component&> (*block.sliderRows[c.sliderRow])
+                                                : static_cast<juce::Component&> (block.toggleRows.onOffRow);
+        auto stepBounds = [&] (int k) {
+            if (c.sliderRow >= 0)
+                return block.sliderRows[c.sliderRow]->sliders[(size_t) k].getBounds();
+            return block.toggleRows.onOffRow.buttons[(size_t) k].getBounds();
+        };
+        auto point = [&] (int i) {
+            // Across the four steps, from high to low over the bars.
+            const auto first = stepBounds (0), last = stepBounds (3);
+            const float x = (float) first.getX() + 2.0f + (float) (last.getRight() - 3 - first.getX()) * (float) i / 19.0f;
+            const float y = (float) first.getY() + (float) first.getHeight() * (0.1f + 0.8f * (float) i / 19.0f);
+            return w.at (row, x, y);
+        };
+        w.press (point (0));
+        nox::test::fireStateTimer (state);
+        for (int i = 1; i < 20; ++i)
+        {
+            w.drag (point (i));
+            nox::test::fireStateTimer (state);
+        }
+        w.release (point (19));
+        nox::test::fireStateTimer (state);
+
+        int changed = 0;
+        for (int k = 1; k <= 4; ++k)
+            changed += w.param (id (0, c.suffix, k)) != before[(size_t) k - 1] ? 1 : 0;
+        EXPECT_EQ (changed, 4) << "the sweep sets every step it passes";
+
+        ASSERT_TRUE (state.undoManager->canUndo());
+        w.p.undo();
+        pumpMessages (20);
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ (w.param (id (0, c.suffix, k)), before[(size_t) k - 1]) << k;
+        EXPECT_FLOAT_EQ (w.param (id (0, "_vel_stp", 5)), 0.2f);
+        EXPECT_FALSE (state.undoManager->canUndo()) << "the sweep was one step";
+    }
 }
 
 TEST (SeqBlockWindow, PastTheRightEndTheLastStepKeepsEditing)

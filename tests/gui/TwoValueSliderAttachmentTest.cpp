@@ -2,6 +2,7 @@
 // and undo steps of real drags, and parameter changes from another thread.
 #include "gui/toolkit/TwoValueSliderAttachment.h"
 #include "GuiTestSupport.h"
+#include "UndoTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -172,8 +173,13 @@ TEST (TwoValueSliderAttachment, MouseDragsGiveOneGesturePerParameterAndOneUndoSt
     auto drag = [&] (double from, double to) {
         mouse (xOf (rs.slider, from), {});
         mouse (xOf (rs.slider, from), left);
+        // The state's timer fires during the drag, as it does every 20 to 500 ms.
         for (int i = 1; i <= 8; ++i)
+        {
             mouse (xOf (rs.slider, from + (to - from) * i / 8.0), left);
+            pumpMessages (2);
+            nox::test::fireStateTimer (p.state);
+        }
         mouse (xOf (rs.slider, to), {});
         // The values are with the parameters when the gesture ends, not later.
         EXPECT_NEAR (p.value ("lo"), (float) rs.slider.getMinValue(), 1.0e-5f);

@@ -51,6 +51,7 @@ NoxProbLFO_WaveProbSliderPanel::~NoxProbLFO_WaveProbSliderPanel()
 
 void NoxProbLFO_WaveProbSliderPanel::attachToParameters (juce::AudioProcessorValueTreeState& state, int unit)
 {
+    parameterState = &state;
     attachments.clear();
     const juce::String stem = "mod" + juce::String (unit + 1) + "_plfo_wp";
     for (int i = 0; i < sliders.size(); ++i)
@@ -117,6 +118,7 @@ void NoxProbLFO_WaveProbSliderPanel::release()
 // its top included, can be reached by the pointer.
 void NoxProbLFO_WaveProbSliderPanel::mouseDown (const juce::MouseEvent& e)
 {
+    gesture.begin (parameterState);
     if (activeSlider != nullptr)
         activeSlider->mouseUp (e.getEventRelativeTo (activeSlider));
     activeSlider = nullptr;
@@ -152,6 +154,7 @@ void NoxProbLFO_WaveProbSliderPanel::mouseUp (const juce::MouseEvent& e)
     if (activeSlider != nullptr)
         activeSlider->mouseUp (e.getEventRelativeTo (activeSlider));
     activeSlider = nullptr;
+    gesture.end();
 }
 
 void NoxProbLFO_WaveProbSliderPanel::mouseExit (const juce::MouseEvent& e)
@@ -347,10 +350,13 @@ void NoxMod2_ProbLfoPanel::sliderValueChanged (juce::Slider* s)
 {
     if (s == nullptr)
         return;
+    // A range whose power is off reads "---", also when its slider moves: the
+    // attachment's first update comes later when the editor was built off the
+    // message thread, after the power state has been shown.
     if (s->getComponentID() == "range_rate")
-        updateRangeLabels (0, true);
+        updateRangeLabels (0, ratePower.getToggleState());
     else if (s->getComponentID() == "range_phase")
-        updateRangeLabels (1, true);
+        updateRangeLabels (1, phasePower.getToggleState());
 }
 
 void NoxMod2_ProbLfoPanel::buttonClicked (juce::Button* b)

@@ -3,6 +3,7 @@
 #include "gui/toolkit/NoxCLAF_BarSliders.h"
 #include "gui/modulators/NoxLFO2_Panel.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
+#include "gui/toolkit/NoxUndoGesture.h"
 #include "gui/toolkit/TwoValueSliderAttachment.h"
 
 // The eight wave weights of the probability LFO as vertical bars. The bars
@@ -43,6 +44,9 @@ private:
     int sliderIndexAt (juce::Point<int> p) const;
     void release();
     juce::Rectangle<int> laidOutSize;
+    // A press to its release, the whole sweep, is one undo step.
+    juce::AudioProcessorValueTreeState* parameterState = nullptr;
+    NoxUndoGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxProbLFO_WaveProbSliderPanel)
 };

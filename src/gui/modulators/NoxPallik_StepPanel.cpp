@@ -63,6 +63,7 @@ NoxPallik_StepPanel::~NoxPallik_StepPanel()
 void NoxPallik_StepPanel::attachToParameters (juce::AudioProcessorValueTreeState& state, const juce::String& waveStem,
                                               const juce::String& valueStem)
 {
+    parameterState = &state;
     attachments.clear();
     for (int i = 0; i < numSteps; ++i)
     {
@@ -161,6 +162,9 @@ IndexSlider* NoxPallik_StepPanel::findStepAt (juce::Point<int> p)
 
 void NoxPallik_StepPanel::mouseDown (const juce::MouseEvent& e)
 {
+    // A stroke whose end is still posted is over: its step closes first.
+    if (gestureEndPosted)
+        endGesture();
     if (activeStep != nullptr)
         activeStep->mouseUp (e);
     if (e.mods.isRightButtonDown())
@@ -168,6 +172,7 @@ void NoxPallik_StepPanel::mouseDown (const juce::MouseEvent& e)
         openWavePopup (e);
         return;
     }
+    gesture.begin (parameterState);
     pressStep (findStepAt (e.getPosition()), e);
 }
 
@@ -203,6 +208,24 @@ void NoxPallik_StepPanel::mouseUp (const juce::MouseEvent& e)
     if (activeStep != nullptr)
         activeStep->mouseUp (e);
     activeStep = nullptr;
+
+    // The wave holders hear their paint asynchronously; the step closes after
+    // the notifications posted during the stroke, so the waves belong to it.
+    if (gesture.isOpen() && ! gestureEndPosted)
+    {
+        gestureEndPosted = true;
+        juce::Component::SafePointer<NoxPallik_StepPanel> self (this);
+        juce::MessageManager::callAsync ([self] {
+            if (auto* row = self.getComponent())
+                row->endGesture();
+        });
+    }
+}
+
+void NoxPallik_StepPanel::endGesture()
+{
+    gestureEndPosted = false;
+    gesture.end();
 }
 
 void NoxPallik_StepPanel::mouseExit (const juce::MouseEvent& e)

@@ -4,6 +4,7 @@
 #include "gui/toolkit/NoxCLAF_BarSliders.h"
 #include "gui/toolkit/NoxDelayedCall.h"
 #include "gui/toolkit/NoxMod2_CLAF_SLfoButton.h"
+#include "gui/toolkit/NoxUndoGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -78,8 +79,14 @@ public:
     juce::Colour backgroundColour;
 
 private:
+    void endGesture();
+
     bool bound = false;
     NoxDelayedCall attachCall;
+    // A press to its release, the whole stroke, is one undo step.
+    juce::AudioProcessorValueTreeState* parameterState = nullptr;
+    NoxUndoGesture gesture;
+    bool gestureEndPosted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxPallik_StepPanel)
 };

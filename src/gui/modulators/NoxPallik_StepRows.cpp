@@ -49,6 +49,7 @@ void NoxPallik_ToggleRow::setUpToggles (juce::LookAndFeel* look)
 
 void NoxPallik_ToggleRow::attachToParameters (juce::AudioProcessorValueTreeState& state, const juce::String& stem)
 {
+    parameterState = &state;
     attachments.clear();
     for (int k = 1; k <= numSteps; ++k)
         attachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, stem + juce::String (k),
@@ -82,6 +83,7 @@ void NoxPallik_ToggleRow::setLoopWindow (int start, int size)
 
 void NoxPallik_ToggleRow::mouseDown (const juce::MouseEvent& e)
 {
+    gesture.begin (parameterState);
     auto* b = findButtonAt (e.getPosition());
     lastButton = b;
     if (b == nullptr)
@@ -93,6 +95,7 @@ void NoxPallik_ToggleRow::mouseDown (const juce::MouseEvent& e)
 void NoxPallik_ToggleRow::mouseUp (const juce::MouseEvent&)
 {
     lastButton = nullptr;
+    gesture.end();
 }
 
 //==============================================================================

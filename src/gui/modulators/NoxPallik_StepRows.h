@@ -5,6 +5,7 @@
 #include "gui/toolkit/NoxCLAF_StepButtons.h"
 #include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxMod2_CLAF_NumberBoxes.h"
+#include "gui/toolkit/NoxUndoGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -56,6 +57,11 @@ protected:
     void setUpToggles (juce::LookAndFeel* look);
 
 private:
+    // A press to its release, the whole stroke, is one undo step (rows bound
+    // to parameters only).
+    juce::AudioProcessorValueTreeState* parameterState = nullptr;
+    NoxUndoGesture gesture;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxPallik_ToggleRow)
 };
 

@@ -2,7 +2,6 @@
 
 #include "gui/editor/PluginEditor.h"
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
-#include "processor/ParameterTreeFlush.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -149,40 +148,35 @@ void NoxGridPanelComp::routeMouseToCell (const juce::MouseEvent& e)
     // The row is taken from the pointer's height within the drawn rows, so a
     // press always sets the row drawn under it.
     const int k = findCellIndexAt (e.x);
-    if (k < 0)
+    if (k < 0 || ! cells[(size_t) k].isEnabled())
         return;
-    auto& cell = cells[(size_t) k];
-    if (! cell.isEnabled())
-        return;
+    setCellValue (k, (double) rowAt (e.y));
+}
 
-    const double value = (double) rowAt (e.y);
-    if (cell.getValue() != value)
+void NoxGridPanelComp::setCellValue (int k, double value)
+{
+    auto& cell = cells[(size_t) k];
+    auto* param = cellParameters[(size_t) k];
+    if (param == nullptr)
     {
-        // A complete gesture per cell, so the host sees a begin and an end.
-        cell.startedDragging();
         cell.setValue (value, juce::sendNotificationSync);
-        cell.stoppedDragging();
+        return;
     }
-    else if (auto* param = cellParameters[(size_t) k]; param != nullptr && param->convertFrom0to1 (param->getValue()) != (float) value)
-    {
-        // The cell shows a host value above the rest row as the top row; an
-        // edit of that row stores the row.
-        param->beginChangeGesture();
-        param->setValueNotifyingHost (param->convertTo0to1 ((float) value));
-        param->endChangeGesture();
-    }
+    // Each edit reaches the host as a gesture of its own: begin, value, end.
+    // The attachment then shows the value in the cell. A host value above the
+    // rest row shows as the top row; an edit of that row stores the row.
+    const float normalised = param->convertTo0to1 ((float) value);
+    if (param->getValue() == normalised)
+        return;
+    param->beginChangeGesture();
+    param->setValueNotifyingHost (normalised);
+    param->endChangeGesture();
 }
 
 void NoxGridPanelComp::mouseDown (const juce::MouseEvent& e)
 {
     gesture = true;
-    // One undo step per sweep: close what came before, then record the sweep.
-    if (parameterState != nullptr)
-    {
-        flushParameterValuesToTree (*parameterState);
-        if (parameterState->undoManager != nullptr)
-            parameterState->undoManager->beginNewTransaction();
-    }
+    undoStep.begin (parameterState);
     routeMouseToCell (e);
 }
 
@@ -201,15 +195,8 @@ void NoxGridPanelComp::mouseUp (const juce::MouseEvent&)
 
 void NoxGridPanelComp::endGesture()
 {
-    if (! gesture)
-        return;
     gesture = false;
-    if (parameterState != nullptr)
-    {
-        flushParameterValuesToTree (*parameterState);
-        if (parameterState->undoManager != nullptr)
-            parameterState->undoManager->beginNewTransaction();
-    }
+    undoStep.end();
 }
 
 void NoxGridPanelComp::mouseDoubleClick (const juce::MouseEvent& e)
@@ -220,22 +207,7 @@ void NoxGridPanelComp::mouseDoubleClick (const juce::MouseEvent& e)
     auto& cell = cells[(size_t) k];
     if (! cell.isEnabled() || ! cell.isDoubleClickReturnEnabled())
         return;
-
-    if (parameterState != nullptr)
-    {
-        flushParameterValuesToTree (*parameterState);
-        if (parameterState->undoManager != nullptr)
-            parameterState->undoManager->beginNewTransaction();
-    }
-    cell.startedDragging();
-    cell.setValue (cell.getDoubleClickReturnValue(), juce::sendNotificationSync);
-    cell.stoppedDragging();
-    if (parameterState != nullptr)
-    {
-        flushParameterValuesToTree (*parameterState);
-        if (parameterState->undoManager != nullptr)
-            parameterState->undoManager->beginNewTransaction();
-    }
+    NoxUndoGesture::asOneStep (parameterState, [this, k, &cell] { setCellValue (k, cell.getDoubleClickReturnValue()); });
 }
 
 //==============================================================================

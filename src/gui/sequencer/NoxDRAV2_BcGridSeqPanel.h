@@ -7,6 +7,7 @@
 #include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
+#include "gui/toolkit/NoxUndoGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -79,9 +80,13 @@ public:
 
 private:
     void endGesture();
+    // Cell k to value (a row 0..9), through its parameter when bound.
+    void setCellValue (int k, double value);
 
     juce::AudioProcessorValueTreeState* parameterState = nullptr;
     std::array<juce::RangedAudioParameter*, numCells> cellParameters {};
+    // A press to its release, the whole paint, is one undo step.
+    NoxUndoGesture undoStep;
     juce::Rectangle<int> lastLayoutSize;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxGridPanelComp)

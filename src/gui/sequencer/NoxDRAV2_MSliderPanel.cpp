@@ -266,7 +266,7 @@ void NoxDRAV2_MSliderPanel::forwardUp (const juce::MouseEvent& e)
 // reached.
 void NoxDRAV2_MSliderPanel::mouseDown (const juce::MouseEvent& e)
 {
-    NoxUserEdit::begin (*this);
+    gesture.begin (NoxUserEdit::stateOf (*this));
     forwardUp (e);
     current = sliderAt (e.getPosition());
     if (current != nullptr)
@@ -291,7 +291,7 @@ void NoxDRAV2_MSliderPanel::mouseUp (const juce::MouseEvent& e)
 {
     forwardUp (e);
     current = nullptr;
-    NoxUserEdit::end (*this);
+    gesture.end();
 }
 
 void NoxDRAV2_MSliderPanel::mouseExit (const juce::MouseEvent& e)
@@ -308,14 +308,14 @@ void NoxDRAV2_MSliderPanel::mouseExit (const juce::MouseEvent& e)
 
 void NoxDRAV2_MSliderPanel::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    NoxUserEdit::begin (*this);
-    current = sliderAt (e.getPosition());
-    if (current != nullptr)
-    {
-        current->mouseDoubleClick (e.getEventRelativeTo (current));
-        current->mouseUp (e.getEventRelativeTo (current));
-    }
-    NoxUserEdit::end (*this);
+    NoxUndoGesture::asOneStep (NoxUserEdit::stateOf (*this), [this, &e] {
+        current = sliderAt (e.getPosition());
+        if (current != nullptr)
+        {
+            current->mouseDoubleClick (e.getEventRelativeTo (current));
+            current->mouseUp (e.getEventRelativeTo (current));
+        }
+    });
 }
 
 void NoxDRAV2_MSliderPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -325,9 +325,8 @@ void NoxDRAV2_MSliderPanel::mouseWheelMove (const juce::MouseEvent& e, const juc
         current = sliderAt (e.getPosition());
         if (current != nullptr)
         {
-            NoxUserEdit::begin (*this);
-            current->mouseWheelMove (e.getEventRelativeTo (current), wheel);
-            NoxUserEdit::end (*this);
+            NoxUndoGesture::asOneStep (NoxUserEdit::stateOf (*this),
+                                       [this, &e, &wheel] { current->mouseWheelMove (e.getEventRelativeTo (current), wheel); });
         }
         return;
     }

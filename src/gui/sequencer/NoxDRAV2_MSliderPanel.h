@@ -4,6 +4,7 @@
 #include "gui/toolkit/NoxCLAF_BarSliders.h"
 #include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
+#include "gui/toolkit/NoxUndoGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -100,6 +101,8 @@ private:
     juce::Path outlineSource;
     Layout cells;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    // A press to its release, the whole sweep, is one undo step.
+    NoxUndoGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxDRAV2_MSliderPanel)
 };

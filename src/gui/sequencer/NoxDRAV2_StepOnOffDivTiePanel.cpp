@@ -153,7 +153,7 @@ void StepToggleRow::mouseExit (const juce::MouseEvent&)
 
 void StepToggleRow::mouseDown (const juce::MouseEvent& e)
 {
-    NoxUserEdit::begin (*this);
+    gesture.begin (NoxUserEdit::stateOf (*this));
     current = buttonAt (e.getPosition());
     if (current != nullptr)
     {
@@ -175,7 +175,7 @@ void StepToggleRow::mouseDrag (const juce::MouseEvent& e)
 void StepToggleRow::mouseUp (const juce::MouseEvent&)
 {
     current = nullptr;
-    NoxUserEdit::end (*this);
+    gesture.end();
 }
 
 //==============================================================================

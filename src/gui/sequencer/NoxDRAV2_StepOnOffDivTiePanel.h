@@ -3,6 +3,7 @@
 #include "gui/sequencer/SeqStepCells.h"
 #include "gui/toolkit/NoxCLAF_StepButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
+#include "gui/toolkit/NoxUndoGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -52,6 +53,8 @@ private:
     std::array<juce::Rectangle<int>, 8> cells {};
     juce::Rectangle<int> cellsComputedFor { -1, -1, -1, -1 };
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> attachments;
+    // A press to its release, the whole paint stroke, is one undo step.
+    NoxUndoGesture gesture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepToggleRow)
 };

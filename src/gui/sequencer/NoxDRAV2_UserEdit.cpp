@@ -2,40 +2,25 @@
 
 #include "gui/editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
-#include "processor/ParameterTreeFlush.h"
 
-namespace
-{
-void flushAndOpenTransaction (const juce::Component& panel)
+juce::AudioProcessorValueTreeState* NoxUserEdit::stateOf (const juce::Component& panel)
 {
     auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (panel);
     auto* processor = editor != nullptr ? editor->getPluginProcessor() : nullptr;
-    if (processor == nullptr)
-        return;
-    if (auto* state = processor->getValueTreeState())
-        flushParameterValuesToTree (*state);
-    processor->beginNewTransaction();
+    return processor != nullptr ? processor->getValueTreeState() : nullptr;
 }
-} // namespace
-
-void NoxUserEdit::begin (const juce::Component& panel) { flushAndOpenTransaction (panel); }
-
-void NoxUserEdit::end (const juce::Component& panel) { flushAndOpenTransaction (panel); }
 
 void NoxUserEdit::GestureListener::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent != nullptr)
-        begin (*e.eventComponent);
+        gesture.begin (stateOf (*e.eventComponent));
 }
 
-void NoxUserEdit::GestureListener::mouseUp (const juce::MouseEvent& e)
-{
-    if (e.eventComponent != nullptr)
-        end (*e.eventComponent);
-}
+void NoxUserEdit::GestureListener::mouseUp (const juce::MouseEvent&) { gesture.end(); }
 
 void NoxUserEdit::GestureListener::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    gesture.end();
     if (e.eventComponent != nullptr)
-        end (*e.eventComponent);
+        NoxUndoGesture::asOneStep (stateOf (*e.eventComponent), [] {});
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "gui/toolkit/NoxUndoGesture.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// One user gesture on a panel (a click, a sweep, a wheel step) as one undo
-// step. The value-tree state writes parameter changes into its tree, and so
-// into the undo history, later on its own timer; a gesture therefore flushes
-// what was pending before it and opens its transaction, and at its end flushes
-// its own writes and closes it. Panels outside an editor do nothing here.
+// The sequencer panels' way to the parameter state their gestures are undone
+// in (NoxUndoGesture): the state of the processor of the editor above a panel.
 namespace NoxUserEdit
 {
-void begin (const juce::Component& panel);
-void end (const juce::Component& panel);
+// Null for a panel outside an editor, whose gestures record nothing.
+juce::AudioProcessorValueTreeState* stateOf (const juce::Component& panel);
 
 // Brackets every press on the components it listens to (with their nested
 // children) as one gesture: mouse down begins, mouse up ends. For children
@@ -20,8 +20,11 @@ class GestureListener : public juce::MouseListener
 public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-    // A double click's reset comes after the second release: it closes the
-    // transaction the reset went into.
+    // A double click's reset comes after the second release: it is a step of
+    // its own.
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+
+private:
+    NoxUndoGesture gesture;
 };
 } // namespace NoxUserEdit

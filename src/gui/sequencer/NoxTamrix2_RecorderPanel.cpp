@@ -83,7 +83,15 @@ NoxRecLengCountWndw::NoxRecLengCountWndw (const juce::String& prompt, juce::Colo
 
 std::optional<double> NoxRecLengCountWndw::lengthFromText (const juce::String& text, double maximum)
 {
-    if (text.isEmpty())
+    // A number is what the text starts with (after blanks and a sign): a digit,
+    // or a point and a digit. Text without one ("abc", "") changes nothing,
+    // rather than reading as 0, the longest take.
+    auto p = text.trimStart().getCharPointer();
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (*p == '.')
+        ++p;
+    if (! p.isDigit())
         return std::nullopt;
     const double v = text.getDoubleValue();
     // "nan" and "inf" parse as numbers; they never reach the parameter.

@@ -55,8 +55,9 @@ public:
     void resized() override;
 
     // The length a typed text sets on a knob whose range ends at `maximum`,
-    // or nothing: empty text and non-finite numbers change nothing; other
-    // text reads as a number (0 when it is none) clamped to 0..maximum.
+    // or nothing: text that holds no number ("", "abc") and non-finite
+    // numbers change nothing; a number the text starts with ("4x" is 4) is
+    // clamped to 0..maximum.
     static std::optional<double> lengthFromText (const juce::String& text, double maximum);
 
     // The Return key: sets the knob when the text gives a length, then closes

@@ -1,5 +1,4 @@
 #include "gui/toolkit/TwoValueSliderAttachment.h"
-#include "processor/ParameterTreeFlush.h"
 
 MultiValueAttachedControlBase::MultiValueAttachedControlBase (juce::AudioProcessorValueTreeState& s,
                                                               const juce::StringArray& ids)
@@ -69,19 +68,9 @@ void MultiValueAttachedControlBase::setNewDenormalisedValue (const juce::String&
     }
 }
 
-void MultiValueAttachedControlBase::closeUndoStep()
-{
-    if (state.undoManager == nullptr)
-        return;
-    // The state writes parameter values into its tree on a timer; flushing
-    // first keeps earlier edits out of the next step and this drag's edits in it.
-    flushParameterValuesToTree (state);
-    state.undoManager->beginNewTransaction();
-}
-
 void MultiValueAttachedControlBase::beginParameterChange()
 {
-    closeUndoStep();
+    undoStep.begin (&state);
     for (const auto& id : parameterIds)
         if (auto* p = state.getParameter (id))
             p->beginChangeGesture();
@@ -92,7 +81,7 @@ void MultiValueAttachedControlBase::endParameterChange()
     for (const auto& id : parameterIds)
         if (auto* p = state.getParameter (id))
             p->endChangeGesture();
-    closeUndoStep();
+    undoStep.end();
 }
 
 void MultiValueAttachedControlBase::removeListeners()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxUndoGesture.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,8 +45,8 @@ private:
     std::vector<std::unique_ptr<LastValue>> lastValues;
     bool listening = true;
 
-    // Moves the edits so far into their own undo step.
-    void closeUndoStep();
+    // A drag, from its start to its end, is one undo step.
+    NoxUndoGesture undoStep;
 
     JUCE_DECLARE_NON_COPYABLE (MultiValueAttachedControlBase)
 };
