@@ -144,16 +144,16 @@ struct OutsideInputScreen : public ::testing::Test
         EXPECT_TRUE (hostState (p) == before) << reader << ": " << hostile;
     }
 
-    // The state once the pages' pending updates have run.
+    // The state once the pages' pending updates have run: unchanged over
+    // four checks 150 ms apart.
     juce::MemoryBlock settledState()
     {
         auto last = hostState (p);
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0, same = 0; i < 100 && same < 4; ++i)
         {
-            pumpMessages (100);
+            pumpMessages (150);
             auto now = hostState (p);
-            if (now == last)
-                return now;
+            same = now == last ? same + 1 : 0;
             last = now;
         }
         return last;
@@ -175,6 +175,8 @@ TEST_F (OutsideInputScreen, HostileTextsAreRefusedByEveryReader)
     NOX_REQUIRE_DISPLAY();
     ModPageWindow w (p);
     auto& editor = *w.editor;
+    // The edits mark the preset modified a moment later.
+    ASSERT_TRUE (pumpUntil ([this] { return p.presetName.toString().endsWith ("*"); }, 10000));
     auto& envelope = w.unit (0).mpePanel;
     auto& stepLfo = w.unit (0).pallikPanel;
     const auto envelopeFolder = folder.getChildFile ("envelope");

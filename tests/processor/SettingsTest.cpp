@@ -279,3 +279,32 @@ TEST (Settings, AFileTheFrameworkCannotReadIsSetAsideAndTheDefaultsHold)
     EXPECT_TRUE (settingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.unreadable*").isEmpty());
     settingsFile().getParentDirectory().deleteRecursively();
 }
+
+TEST (Settings, AFileThatCannotBeSetAsideIsNeverOpened)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "no named pipes in a folder on Windows";
+#else
+    using namespace nox::test::damagedsettings;
+    ASSERT_TRUE (writeSettings (Kind::fifo));
+    const auto folder = settingsFile().getParentDirectory();
+    folder.setReadOnly (true);
+    const bool locked = ! folder.getChildFile ("probe").create().wasOk();
+    if (! locked)
+    {
+        folder.getChildFile ("probe").deleteFile();
+        folder.setReadOnly (false);
+        folder.deleteRecursively();
+        GTEST_SKIP() << "this user may write into a read-only folder";
+    }
+    {
+        Noxdrav2AudioProcessor p;
+        EXPECT_EQ (p.getWindowSize(), std::make_pair (838, 497));
+        p.setWindowScaleFactor (2.0f); // saves, or would
+    }
+    folder.setReadOnly (false);
+    EXPECT_TRUE (settingsFile().exists()) << "the pipe is where it was";
+    EXPECT_FALSE (settingsFile().existsAsFile() && settingsFile().getSize() > 0);
+    folder.deleteRecursively();
+#endif
+}

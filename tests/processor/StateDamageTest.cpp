@@ -320,6 +320,8 @@ TEST (StateDamage, RandomByteDamageIsRefusedOrLoadsWhole)
         reset (overFirst, firstProject, firstBlob);
         reset (overSecond, secondProject, secondBlob);
     }
+    RecordProperty ("refused", refused);
+    RecordProperty ("whole", whole);
     EXPECT_GT (refused, 300);
     EXPECT_GT (whole, 50);
 }
