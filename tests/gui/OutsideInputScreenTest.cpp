@@ -210,13 +210,15 @@ TEST_F (OutsideInputScreen, HostileTextsAreRefusedByEveryReader)
         const auto before = settledState();
         const int applied = p.stateApplyCount.load();
 
-        // The host's state.
+        // The host's state, a preset archive and the main paste are refused
+        // without a word.
+        editor.hideMessageWindow();
         const auto blob = blobOfBytes (stateBytes);
         p.setStateInformation (blob.getData(), (int) blob.getSize());
         EXPECT_EQ (p.stateApplyCount.load(), applied);
         expectUnchanged (before, "host state", h.name);
 
-        // A preset archive, from the browser or a drop: refused and not the
+        // A preset archive, from the browser or a drop, is not made the
         // current preset.
         const auto archive = folder.getChildFile ("hostile.zip");
         archive.replaceWithData (storedArchive (stateBytes).getData(), storedArchive (stateBytes).getSize());
@@ -233,6 +235,7 @@ TEST_F (OutsideInputScreen, HostileTextsAreRefusedByEveryReader)
             EXPECT_EQ (p.stateApplyCount.load(), applied);
             expectUnchanged (before, "main paste", h.name);
         }
+        EXPECT_EQ (message (editor), juce::String());
 
         // The envelope's file, reached by its arrow, and its paste, on its
         // page (only a page on show is in the editor).
