@@ -66,7 +66,10 @@ int main (int argc, char** argv)
     // from the user's own.
     auto home = (std::filesystem::temp_directory_path() / "nox-bench-XXXXXX").string();
     if (mkdtemp (home.data()) != nullptr)
+    {
         setenv ("HOME", home.c_str(), 1);
+        setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    }
 
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

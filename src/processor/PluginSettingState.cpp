@@ -1,8 +1,15 @@
 #include "processor/PluginSettingState.h"
 
 #include "core/StateText.h"
+#include "processor/StateScreen.h"
 
 #include <cmath>
+#include <cstring>
+
+#if ! JUCE_WINDOWS
+ #include <cstdio>
+ #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -12,6 +19,71 @@ constexpr int defaultMapTrigger = 48;
 // Keys are note numbers; anything above 127 switches the function off, and 129
 // is the largest value the map window writes.
 constexpr int maxMapKey = 129;
+
+// Far above what saveSettings writes (a dozen entries, some of them paths).
+// The framework's reading of the file grows with the square of its entries.
+constexpr juce::int64 maxSettingsBytes = 1 << 20;
+constexpr int maxSettingsEntries = 1024;
+
+// Whether anything is at the path, a link that leads nowhere included.
+bool somethingAt (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return file.exists();
+#else
+    struct stat info;
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+#endif
+}
+
+bool isRegularFile (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return file.existsAsFile();
+#else
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+}
+
+// The settings file is read by the framework, whose reader trusts it as it
+// trusts any XML (see StateScreen.h) and which takes binary forms too. It
+// may read only a regular file of a bounded size that holds the XML form,
+// passes the state's screen and has a bounded number of entries.
+bool isReadableSettingsFile (const juce::File& file)
+{
+    if (! isRegularFile (file) || file.getSize() > maxSettingsBytes)
+        return false;
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return false;
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, (ssize_t) maxSettingsBytes + 1);
+    if ((juce::int64) bytes.getSize() > maxSettingsBytes)
+        return false;
+    const auto* text = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+    // The framework's reader skips a byte order mark.
+    if (size >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
+    {
+        text += 3;
+        size -= 3;
+    }
+    const auto xml = nox::statescreen::parse (text, size);
+    return xml != nullptr && xml->hasTagName ("PROPERTIES") && xml->getNumChildElements() <= maxSettingsEntries;
+}
+
+// Renames the file beside itself, so that nothing of it is lost and the
+// defaults are used. False when it could not be moved.
+bool setAside (const juce::File& file)
+{
+    const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false);
+#if JUCE_WINDOWS
+    return file.moveFileTo (aside);
+#else
+    return std::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0;
+#endif
+}
 
 // The settings file is outside input: integers are read without overflow.
 int settingInt (const juce::PropertiesFile& file, const juce::StringRef key, int fallback)
@@ -64,8 +136,13 @@ juce::File PluginSettingState::getSettingsFile() const
 
 void PluginSettingState::loadSettings()
 {
+    // A file that must not be read is set aside; when even that fails it is
+    // left alone and never opened, and the defaults hold.
+    const auto path = getSettingsFile();
+    settingsFileUsable = ! somethingAt (path) || isReadableSettingsFile (path) || setAside (path);
+
     settingsStore.setStorageParameters (settingsFileOptions());
-    auto* file = settingsStore.getUserSettings();
+    auto* file = settingsFileUsable ? settingsStore.getUserSettings() : nullptr;
 
     juce::String folder = file != nullptr ? file->getValue ("presetLocation") : juce::String();
     presetFolder = folder.isNotEmpty() ? folder : documentsFolder().getChildFile ("Noxwerk/NOX-DRAV2").getFullPathName();
@@ -123,7 +200,7 @@ void PluginSettingState::loadSettings()
 
 void PluginSettingState::saveSettings()
 {
-    auto* file = settingsStore.getUserSettings();
+    auto* file = settingsFileUsable ? settingsStore.getUserSettings() : nullptr;
     if (file == nullptr)
         return;
 

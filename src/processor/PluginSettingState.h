@@ -86,6 +86,8 @@ private:
     static float clampScale (float s);
 
     bool listening = false;
+    // Set by loadSettings when the framework may read the settings file.
+    bool settingsFileUsable = false;
 
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };

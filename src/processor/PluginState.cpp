@@ -22,20 +22,6 @@
 
 namespace
 {
-std::unique_ptr<juce::XmlElement> parseStateText (const char* utf8, size_t size)
-{
-    // Only screened text reaches the framework's reader (see StateScreen.h).
-    if (size > (size_t) std::numeric_limits<int>::max() || ! nox::statescreen::isSafeToParse (utf8, size))
-        return {};
-    auto xml = juce::parseXML (juce::String::fromUTF8 (utf8, (int) size));
-    // The reader accepts an outer element cut off before its end; text cut
-    // short on its way would load as half a state.
-    if (xml != nullptr
-        && ! nox::statescreen::closesRootElement (utf8, size, xml->getTagName().toRawUTF8(), xml->getNumChildElements() == 0))
-        return {};
-    return xml;
-}
-
 int uiInteger (const juce::ValueTree& ui, const juce::Identifier& key)
 {
     return nox::statetext::parseInt (ui[key].toString());
@@ -340,7 +326,9 @@ bool loadStateText (Noxdrav2AudioProcessor& p, const char* utf8, size_t size)
                     return tree;
             return juce::ValueTree();
         });
-    if (auto xml = parseStateText (utf8, size))
+    // Only screened text, read to its end, reaches the framework's reader
+    // (see StateScreen.h).
+    if (auto xml = nox::statescreen::parse (utf8, size))
         return p.loadStateFromXml (*xml);
     return false;
 }

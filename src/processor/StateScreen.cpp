@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace nox::statescreen
 {
@@ -265,5 +266,272 @@ bool isSafeToParse (const char* text, size_t size) noexcept
         return false;
     const auto scan = scanTags (text, size);
     return scan.maxDepth <= maxElementDepth && scan.mostInOneChild <= maxChildAttributes && scan.total <= maxAttributes;
+}
+namespace
+{
+// The scan of isWellFormed: a cursor over the text that refuses at the first
+// thing the framework's reader would read differently from a whole element.
+class WellFormedScan
+{
+public:
+    WellFormedScan (const char* text, size_t size) noexcept : p (text), end (text + size) {}
+
+    bool document() noexcept
+    {
+        if (! skipMarkupBefore())
+            return false;
+        // Open elements by name, innermost last.
+        const char* names[maxElementDepth + 1] = {};
+        size_t lengths[maxElementDepth + 1] = {};
+        int depth = 0;
+        do
+        {
+            const char* name = nullptr;
+            size_t length = 0;
+            bool selfClosed = false;
+            if (! startTag (name, length, selfClosed))
+                return false;
+            if (! selfClosed)
+            {
+                if (depth >= maxElementDepth)
+                    return false;
+                names[depth] = name;
+                lengths[depth] = length;
+                ++depth;
+            }
+            // Content up to the next child's start tag or the root's end.
+            while (depth > 0)
+            {
+                if (p >= end || *p == 0)
+                    return false;
+                if (*p == '&')
+                {
+                    if (! reference())
+                        return false;
+                    continue;
+                }
+                if (*p != '<')
+                {
+                    ++p;
+                    continue;
+                }
+                if (startsWith ("<!--"))
+                {
+                    if (! skipPast (4, "-->"))
+                        return false;
+                    continue;
+                }
+                if (startsWith ("<![CDATA["))
+                {
+                    if (! skipPast (9, "]]>"))
+                        return false;
+                    continue;
+                }
+                if (! startsWith ("</"))
+                    break;
+                p += 2;
+                const auto n = lengths[depth - 1];
+                if ((size_t) (end - p) < n || std::memcmp (p, names[depth - 1], n) != 0)
+                    return false;
+                p += n;
+                skipSpace();
+                if (p >= end || *p != '>')
+                    return false;
+                ++p;
+                --depth;
+            }
+        } while (depth > 0);
+
+        while (p < end && (isSpace (*p) || *p == 0))
+            ++p;
+        return p == end;
+    }
+
+private:
+    const char* p;
+    const char* const end;
+
+    static bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    static bool isNameByte (char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':'
+            || c == '.';
+    }
+
+    bool startsWith (const char* lit) const noexcept { return startsWithAt (p, (size_t) (end - p), 0, lit); }
+
+    // Moves past the literal that opened a construct (skip bytes) and then
+    // past its closing literal; false when it is never closed.
+    bool skipPast (size_t skip, const char* close) noexcept
+    {
+        const auto n = std::strlen (close);
+        for (const char* q = p + skip; q + n <= end; ++q)
+        {
+            if (std::memcmp (q, close, n) == 0)
+            {
+                p = q + n;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void skipSpace() noexcept
+    {
+        while (p < end && isSpace (*p))
+            ++p;
+    }
+
+    // White space, comments and processing instructions.
+    bool skipMarkupBefore() noexcept
+    {
+        for (;;)
+        {
+            skipSpace();
+            if (startsWith ("<!--"))
+            {
+                if (! skipPast (4, "-->"))
+                    return false;
+            }
+            else if (startsWith ("<?"))
+            {
+                if (! skipPast (2, "?>"))
+                    return false;
+            }
+            else
+            {
+                return true;
+            }
+        }
+    }
+
+    bool name (const char*& start, size_t& length) noexcept
+    {
+        start = p;
+        while (p < end && isNameByte (*p))
+            ++p;
+        length = (size_t) (p - start);
+        return length > 0;
+    }
+
+    // At '&': a named reference or a numeric one, each ending in ';'. The
+    // reader reads a numeric one up to its ';', over a quote too.
+    bool reference() noexcept
+    {
+        ++p;
+        for (const char* named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        {
+            const auto n = std::strlen (named);
+            bool same = (size_t) (end - p) >= n;
+            for (size_t i = 0; same && i < n; ++i)
+                same = (p[i] >= 'A' && p[i] <= 'Z' ? (char) (p[i] - 'A' + 'a') : p[i]) == named[i];
+            if (same)
+            {
+                p += n;
+                return true;
+            }
+        }
+        if (p >= end || *p != '#')
+            return false;
+        ++p;
+        const bool hex = p < end && (*p == 'x' || *p == 'X');
+        if (hex)
+            ++p;
+        int digits = 0;
+        while (p < end && (hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *p) >= 0 : (*p >= '0' && *p <= '9')))
+        {
+            ++p;
+            ++digits;
+        }
+        if (digits == 0 || digits > (hex ? 8 : 12) || p >= end || *p != ';')
+            return false;
+        ++p;
+        return true;
+    }
+
+    bool quotedValue() noexcept
+    {
+        if (p >= end || (*p != '"' && *p != '\''))
+            return false;
+        const char quote = *p++;
+        for (;;)
+        {
+            if (p >= end || *p == 0)
+                return false;
+            if (*p == quote)
+            {
+                ++p;
+                return true;
+            }
+            if (*p == '&')
+            {
+                if (! reference())
+                    return false;
+                continue;
+            }
+            ++p;
+        }
+    }
+
+    // A start tag: its name and attributes up to "/>" or '>'.
+    bool startTag (const char*& tag, size_t& length, bool& selfClosed) noexcept
+    {
+        if (p >= end || *p != '<')
+            return false;
+        ++p;
+        if (! name (tag, length))
+            return false;
+        for (;;)
+        {
+            skipSpace();
+            if (p >= end)
+                return false;
+            if (*p == '>')
+            {
+                ++p;
+                selfClosed = false;
+                return true;
+            }
+            if (*p == '/')
+            {
+                if (p + 1 >= end || p[1] != '>')
+                    return false;
+                p += 2;
+                selfClosed = true;
+                return true;
+            }
+            const char* attribute = nullptr;
+            size_t attributeLength = 0;
+            if (! name (attribute, attributeLength))
+                return false;
+            skipSpace();
+            if (p >= end || *p != '=')
+                return false;
+            ++p;
+            skipSpace();
+            if (! quotedValue())
+                return false;
+        }
+    }
+};
+} // namespace
+
+bool isWellFormed (const char* text, size_t size) noexcept
+{
+    if (text == nullptr || size == 0)
+        return false;
+    WellFormedScan scan (text, size);
+    return scan.document();
+}
+
+std::unique_ptr<juce::XmlElement> parse (const char* text, size_t size)
+{
+    if (size > (size_t) std::numeric_limits<int>::max() || ! isSafeToParse (text, size) || ! isWellFormed (text, size))
+        return {};
+    auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) size));
+    if (xml != nullptr && ! closesRootElement (text, size, xml->getTagName().toRawUTF8(), xml->getNumChildElements() == 0))
+        return {};
+    return xml;
 }
 } // namespace nox::statescreen

@@ -1,6 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+
+namespace juce
+{
+class XmlElement;
+}
 
 // Screening of state text before the framework's XML reader sees it. State
 // text is outside input (host projects, shared presets, the clipboard), and
@@ -11,7 +17,12 @@
 //  - it recurses once per element level, so deep nesting exhausts the stack;
 //  - a processing instruction ("<?...?>") inside an element followed by text
 //    sends it into an endless loop;
-//  - it expands entities declared in a document type block, nested ones too.
+//  - it expands entities declared in a document type block, nested ones too;
+//  - it stops without an error at an attribute whose value is not quoted,
+//    and an end tag of any name closes the open element, the rest of the
+//    text then left unread: a damaged text would load in part.
+// Every XML text the plug-in reads from outside (states, modulator presets
+// and pastes, the settings file) goes through parse() below.
 namespace nox::statescreen
 {
 // Deeper than any state this plug-in writes (which nests three levels).
@@ -64,4 +75,20 @@ bool closesRootElement (const char* text, size_t size, const char* tag, bool may
 // element's start, without declaration blocks and without bad character
 // references. Nothing this plug-in writes is refused.
 bool isSafeToParse (const char* text, size_t size) noexcept;
+
+// True when the text is one element that the framework's reader reads to its
+// end: before it only white space, comments and processing instructions,
+// after it only white space (and zero bytes); in it every start tag a name
+// and attributes of the form name="value" or name='value' (white space
+// around the '=' allowed), every element ended by "/>" or by an end tag of
+// its own name, text, comments and CDATA sections between elements, and
+// every '&' the start of a reference that ends in ';' (amp, quot, apos, lt,
+// gt in any case, decimal or hexadecimal). Names are ASCII letters, digits
+// and "_-:.". Anything else is refused, deeper nesting than maxElementDepth
+// too. This is what the framework's writer and this plug-in's write.
+bool isWellFormed (const char* text, size_t size) noexcept;
+
+// The text read by the framework's reader when it passes isSafeToParse and
+// isWellFormed and ends by closing its root element; nullptr otherwise.
+std::unique_ptr<juce::XmlElement> parse (const char* text, size_t size);
 } // namespace nox::statescreen

@@ -215,3 +215,38 @@ TEST (PresetArchive, RefusesWhatIsNotACompleteBoundedArchive)
     EXPECT_FALSE (pa::readFirstEntryText (dir.getChildFile ("missing.zip")).has_value());
     EXPECT_FALSE (pa::readFirstEntryText (dir).has_value());
 }
+
+TEST (PresetArchive, RefusesAnEntryThatDiffersFromItsRecordedChecksum)
+{
+    const auto dir = freshFolder ("checksum");
+    const auto good = pa::buildArchive (sampleState, "foo.noxpreset");
+    ASSERT_EQ (pa::readFirstEntryText (write (dir.getChildFile ("good.zip"), good)).value_or ("-"), sampleState);
+
+    // One byte of the stored text changed ("foo" made "fop").
+    auto changedText = good;
+    {
+        const auto at = findBytes (changedText, bytesOf ("presetName=\"foo\""));
+        ASSERT_GT (at, 0);
+        static_cast<char*> (changedText.getData())[at + 14] = 'p';
+    }
+    // The checksum the central directory records changed, the text not.
+    auto changedRecord = good;
+    {
+        const auto central = findBytes (changedRecord, juce::MemoryBlock ("PK\x01\x02", 4));
+        ASSERT_GT (central, 0);
+        static_cast<juce::uint8*> (changedRecord.getData())[central + 16] ^= 0x01;
+    }
+    // A deflated entry whose inflated text differs from what was recorded.
+    auto changedDeflated = zipOf ("foo.noxpreset", bytesOf (sampleState), 9);
+    {
+        const auto central = findBytes (changedDeflated, juce::MemoryBlock ("PK\x01\x02", 4));
+        ASSERT_GT (central, 0);
+        static_cast<juce::uint8*> (changedDeflated.getData())[central + 19] ^= 0x80;
+    }
+    for (const auto& [name, data] : { std::pair { "text.zip", changedText }, std::pair { "record.zip", changedRecord },
+                                      std::pair { "deflated.zip", changedDeflated } })
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (pa::readFirstEntryText (write (dir.getChildFile (name), data)).has_value());
+    }
+}

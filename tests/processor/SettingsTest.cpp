@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/DamagedSettingsFiles.h"
 #include "processor/PluginSettingState.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +236,75 @@ TEST (Settings, ProcessorReadsAtConstructionAndWritesAtDestruction)
     juce::PropertiesFile read (file, PluginSettingState::settingsFileOptions());
     EXPECT_EQ (read.getIntValue ("window_width"), 1100);
     EXPECT_EQ (read.getIntValue ("window_height"), 700);
+}
+
+TEST (Settings, AFileTheFrameworkCannotReadIsSetAsideAndTheDefaultsHold)
+{
+    using namespace nox::test::damagedsettings;
+    for (const auto kind : { Kind::deep, Kind::instruction, Kind::fifo, Kind::manyEntries, Kind::manySmall, Kind::binary })
+    {
+        SCOPED_TRACE (nameOf (kind));
+        if (! writeSettings (kind))
+            continue;
+        const auto file = settingsFile();
+        {
+            Noxdrav2AudioProcessor p;
+            EXPECT_EQ (p.getWindowSize(), std::make_pair (838, 497));
+            EXPECT_EQ (p.windowScaleFactor, 1.0f);
+            EXPECT_EQ ((int) p.midiMapTree.getProperty ("midimap_tp"), 60);
+            const auto docs = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+            EXPECT_EQ (p.presetFolder.toString(), docs.getChildFile ("Noxwerk/NOX-DRAV2").getFullPathName());
+        }
+        // Renamed, not deleted; the instance then wrote a new file of its own.
+        const auto aside = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "NOX-DRAV2.ini.unreadable*");
+        EXPECT_EQ (aside.size(), 1);
+        juce::PropertiesFile written (file, PluginSettingState::settingsFileOptions());
+        EXPECT_EQ (written.getIntValue ("window_width"), 838);
+        EXPECT_EQ (written.getAllProperties().size(), 12);
+    }
+
+    // What the plug-in writes, and a file with a byte order mark, are read.
+    writeSettings (Kind::normal);
+    {
+        const auto text = settingsFile().loadFileAsString().replace ("838", "1000");
+        juce::MemoryBlock withMark ("\xef\xbb\xbf", 3);
+        withMark.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        settingsFile().replaceWithData (withMark.getData(), withMark.getSize());
+    }
+    {
+        Noxdrav2AudioProcessor p;
+        EXPECT_EQ (p.getWindowSize().first, 1000);
+        EXPECT_EQ (p.presetFolder.toString(), juce::String ("/tmp/presets"));
+    }
+    EXPECT_TRUE (settingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.unreadable*").isEmpty());
+    settingsFile().getParentDirectory().deleteRecursively();
+}
+
+TEST (Settings, AFileThatCannotBeSetAsideIsNeverOpened)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "no named pipes in a folder on Windows";
+#else
+    using namespace nox::test::damagedsettings;
+    ASSERT_TRUE (writeSettings (Kind::fifo));
+    const auto folder = settingsFile().getParentDirectory();
+    folder.setReadOnly (true);
+    const bool locked = ! folder.getChildFile ("probe").create().wasOk();
+    if (! locked)
+    {
+        folder.getChildFile ("probe").deleteFile();
+        folder.setReadOnly (false);
+        folder.deleteRecursively();
+        GTEST_SKIP() << "this user may write into a read-only folder";
+    }
+    {
+        Noxdrav2AudioProcessor p;
+        EXPECT_EQ (p.getWindowSize(), std::make_pair (838, 497));
+        p.setWindowScaleFactor (2.0f); // saves, or would
+    }
+    folder.setReadOnly (false);
+    EXPECT_TRUE (settingsFile().exists()) << "the pipe is where it was";
+    EXPECT_FALSE (settingsFile().existsAsFile() && settingsFile().getSize() > 0);
+    folder.deleteRecursively();
+#endif
 }

@@ -1,5 +1,7 @@
 #include "processor/StateScreen.h"
 
+#include <juce_core/juce_core.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -142,4 +144,55 @@ TEST (StateScreen, TextMustCloseItsRootElement)
     };
     for (const auto& c : cases)
         EXPECT_EQ (closesRootElement (c.text.data(), c.text.size(), "NOXDRAV2", c.selfClosedAllowed), c.complete) << c.text;
+}
+
+TEST (StateScreen, WellFormedTextIsReadToItsEnd)
+{
+    struct Case { std::string text; bool whole; };
+    const Case cases[] = {
+        { "<a/>", true },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- c --><a b=\"1\" c='2' d = \"x&amp;&LT;&#65;&#x41;\"><e/>text<![CDATA[<x>]]><!-- <f> --></a>\r\n", true },
+        { "<a b=\"1\"c=\"2\"><b-c.d:e_f/></a >", true },
+        { std::string ("<a/>\r\n\0\0", 8), true },
+        { "<a b=c/>", false },              // a value without quotes
+        { "<a b= c=\"1\"/>", false },
+        { "<a b/>", false },                // no value
+        { "<a><b></c></a>", false },        // an end tag of another name
+        { "<a><b></a>", false },
+        { "<a></a><a></a>", false },        // anything after the root
+        { "<a></a>x", false },
+        { "<a></a><!-- c -->", false },
+        { "<a>", false },
+        { "<a b=\"1", false },
+        { "<a b=\"&x;\"/>", false },        // an unknown entity
+        { "<a b=\"&amp\"/>", false },
+        { "<a b=\"&#x4\"/>", false },       // a reference the reader reads past the quote
+        { "<a b=\"&#5\"x;\"/>", false },
+        { "<a b=\"&#;\"/>", false },
+        { "<a>&bogus;</a>", false },
+        { "<a><!-- c </a>", false },
+        { "<a><![CDATA[ x </a>", false },
+        { "< a/>", false },
+        { "<a <!-- c --> b=\"1\"/>", false },
+        { "<a b=\"1\"/ >", false },
+        { "<a\xc3\xa9/>", false },
+        { std::string ("<a>\0</a>", 8), false },
+        { "text<a/>", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (isWellFormed (c.text.data(), c.text.size()), c.whole) << c.text;
+
+    std::string deep;
+    for (int i = 0; i <= maxElementDepth; ++i)
+        deep += "<a>";
+    for (int i = 0; i <= maxElementDepth; ++i)
+        deep += "</a>";
+    EXPECT_FALSE (isWellFormed (deep.data(), deep.size()));
+    EXPECT_TRUE (isWellFormed (deep.data() + 3, deep.size() - 7));
+
+    // parse() reads only such text.
+    EXPECT_NE (parse ("<a b=\"1\"><c/></a>", 17), nullptr);
+    EXPECT_EQ (parse ("<a b=c><c/></a>", 15), nullptr);
+    EXPECT_EQ (parse ("<a><?x?>t</a>", 13), nullptr);
 }

@@ -38,6 +38,6 @@ bool replaceFileWithData (const juce::File& target, const juce::MemoryBlock& dat
 
 // The first entry's text, or nothing when the file is missing, not a ZIP
 // archive, empty, cut short, larger than maxEntrySize (declared or inflated),
-// or not valid UTF-8.
+// other than the CRC-32 the archive records for it, or not valid UTF-8.
 std::optional<juce::String> readFirstEntryText (const juce::File& archive);
 } // namespace nox::presetarchive

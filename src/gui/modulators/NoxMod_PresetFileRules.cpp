@@ -1,5 +1,9 @@
 #include "gui/modulators/NoxMod_PresetFileRules.h"
 
+#include "processor/StateScreen.h"
+
+#include <cstring>
+
 namespace NoxMod_PresetFileRules
 {
 namespace
@@ -69,18 +73,37 @@ bool writeXmlReplacing (const juce::XmlElement& xml, const juce::File& file)
     return xml.writeTo (temp.getFile()) && temp.overwriteTargetFileWithTemporary();
 }
 
+std::unique_ptr<juce::XmlElement> parseBytesBounded (const char* bytes, size_t size)
+{
+    if (bytes == nullptr || (juce::int64) size > maxPresetBytes)
+        return {};
+    // A byte order mark is not part of the text (the framework's file reading
+    // drops it too).
+    if (size >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
+    {
+        bytes += 3;
+        size -= 3;
+    }
+    // Screened as the plug-in's state is, so that a hostile file or paste can
+    // neither exhaust the stack nor hang or half-read the framework's reader.
+    return nox::statescreen::parse (bytes, size);
+}
+
 std::unique_ptr<juce::XmlElement> parseBounded (const juce::String& text)
 {
-    if ((juce::int64) text.getNumBytesAsUTF8() > maxPresetBytes)
-        return {};
-    return juce::parseXML (text);
+    return parseBytesBounded (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 std::unique_ptr<juce::XmlElement> parseFileBounded (const juce::File& file)
 {
     if (! file.existsAsFile() || file.getSize() > maxPresetBytes)
         return {};
-    return parseBounded (file.loadFileAsString());
+    // The bytes as they are: a juce::String is made only of text that has
+    // been checked to be UTF-8.
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return {};
+    return parseBytesBounded (static_cast<const char*> (bytes.getData()), bytes.getSize());
 }
 
 void openDirectory (const juce::File& folder)

@@ -25,9 +25,12 @@ void addPresetList (juce::PopupMenu& menu, const juce::String& folderPath, const
 // complete; creates the parent folders. False when anything failed.
 bool writeXmlReplacing (const juce::XmlElement& xml, const juce::File& file);
 
-// Parses text up to maxPresetBytes; nullptr for anything else.
+// Parses text up to maxPresetBytes that passes the state's screen (see
+// StateScreen.h); nullptr for anything else.
+std::unique_ptr<juce::XmlElement> parseBytesBounded (const char* bytes, size_t size);
 std::unique_ptr<juce::XmlElement> parseBounded (const juce::String& text);
-// The file's text parsed, for an existing file up to maxPresetBytes.
+// The file's bytes parsed as parseBytesBounded does, for an existing file up
+// to maxPresetBytes.
 std::unique_ptr<juce::XmlElement> parseFileBounded (const juce::File& file);
 
 // Opens a directory (nothing else) in the desktop's file browser.
