@@ -16,6 +16,8 @@ NoxDRAV2_ModEngine::NoxDRAV2_ModEngine (ModulatorRecords& records)
       mpeEnvParams (records.mpeEnv),
       sahParams (records.sah)
 {
+    for (auto& d : unpublishedDisplay)
+        d.publishOnlyWhileViewed();
     createEngines();
 }
 
@@ -97,7 +99,7 @@ void NoxDRAV2_ModEngine::renderSlots (const juce::dsp::AudioBlock<float>& contro
         auto& engine = *units[(size_t) i][(size_t) kind];
         const bool smoothingOn = slot.smoothingOn.load (std::memory_order_relaxed);
         const ModRenderContext context { block, display[i], smoothers[(size_t) i], smoothingOn, ppqPosition,
-                                         playing, loopRestartSample, loopEndPending, n };
+                                         playing, loopRestartSample, loopEndPending, n, display[i].isShown() };
         if (! skipUnreadUnits || (unitsRead & (1u << i)) != 0)
             engine.renderBlock (context);
         else

@@ -3,6 +3,7 @@
 #include "core/UnhostedProcessor.h"
 
 #include "modulation/CurveShapeFactory.h"
+#include "modulation/ModSlotParams.h"
 #include "modulation/PhaseGenerator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,8 +12,6 @@
 #include <array>
 #include <atomic>
 #include <utility>
-
-struct ModDisplayValues;
 
 // A wave lookup table: one curve shape sampled at 128 points over [0, 1].
 using NoxMod2_WaveTable = juce::dsp::LookupTableTransform<float>;
@@ -109,6 +108,9 @@ struct ModRenderContext
     // The host loop end is near and a wrap is expected.
     bool loopEndPending = false;
     int numSamples = 0;
+    // A display shows the unit's values: only then are they rendered and
+    // published. Read once per block, so one block sees one answer.
+    bool displayShown = true;
 
     // The samples an engine prepared for `prepared` samples renders of this
     // block; 0 when the block has no channel.
@@ -179,6 +181,19 @@ public:
 
 
 protected:
+    // The level display's publish of one block: the random offset is drawn
+    // whether or not a display shows the unit, so the engine's random
+    // sequence (and with it every later random wave) does not depend on the
+    // editor. `level` is asked for only while a display shows the unit (the block's
+    // displayShown).
+    template <typename LevelFn>
+    void publishLevel (const ModRenderContext& context, LevelFn&& level) noexcept
+    {
+        const float offset = random.nextFloat() * 0.00001f;
+        if (context.displayShown)
+            context.displayValues.level.publish (level() - offset);
+    }
+
     // The tempo a phasor runs at: at least 10 BPM. A change from the phasor's
     // tempo `current` is kept for takeTempoChange.
     float acceptTempo (float newBpm, float current) noexcept

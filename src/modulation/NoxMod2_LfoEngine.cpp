@@ -143,9 +143,10 @@ void NoxMod2_LfoEngine::advanceUnread (const ModRenderContext& context)
     const int requested = juce::jlimit (0, (int) context.block.getNumSamples(), context.numSamples);
     const int n = juce::jmin (requested, mainPhasor.phaseBuffer.getNumSamples());
 
-    // The smoother's state depends on every sample, and a display value is
-    // read from one: such blocks are rendered in full.
-    if (context.smoothingOn || n <= 0 || publishCountdown - requested <= 0)
+    // The smoother's state depends on every sample, and a shown display
+    // value is read from one: such blocks are rendered in full.
+    const bool publishDue = publishCountdown - requested <= 0;
+    if (context.smoothingOn || n <= 0 || (publishDue && context.displayShown))
     {
         renderBlock (context);
         return;
@@ -161,6 +162,11 @@ void NoxMod2_LfoEngine::advanceUnread (const ModRenderContext& context)
         heldValue = drawn;
 
     publishCountdown -= requested;
+    if (publishDue)
+    {
+        publishLevel (context, [] { return 0.0f; });
+        publishCountdown = publishInterval;
+    }
 }
 
 void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
@@ -249,6 +255,6 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
     if (publishCountdown > 0)
         return;
 
-    context.displayValues.level.publish (out[juce::jlimit (0, requested - 1, c)] - random.nextFloat() * 0.00001f);
+    publishLevel (context, [&] { return out[juce::jlimit (0, requested - 1, c)]; });
     publishCountdown = publishInterval;
 }
