@@ -111,6 +111,102 @@ float OnePoleSmoother::processChunk (float* data, int n, float s) const noexcept
     return s;
 }
 
+void OnePoleSmoother::processChunkPair (const OnePoleSmoother& a, float* dataA, float& stateA, const OnePoleSmoother& b,
+                                        float* dataB, float& stateB, int n) noexcept
+{
+    float inputA[chunkLength], inputB[chunkLength];
+    std::memcpy (inputA, dataA, sizeof (float) * (size_t) n);
+    std::memcpy (inputB, dataB, sizeof (float) * (size_t) n);
+
+    const float ka = a.coefficient, kb = b.coefficient;
+    const float twiceKa = 2.0f * ka, twiceKb = 2.0f * kb;
+    float sa = stateA, sb = stateB;
+    bool agreeA = true, agreeB = true;
+    for (int i = 0; i < n; ++i)
+    {
+        const float da = dataA[i] - sa;
+        const float db = dataB[i] - sb;
+        const float va = da * ka;
+        const float vb = db * kb;
+        const float twiceVa = da * twiceKa;
+        const float twiceVb = db * twiceKb;
+        dataA[i] = sa + va;
+        dataB[i] = sb + vb;
+        agreeA &= twiceVa == 2.0f * va;
+        agreeB &= twiceVb == 2.0f * vb;
+        sa += twiceVa;
+        sb += twiceVb;
+    }
+
+    // A chain whose short form disagreed runs again alone, as processChunk does.
+    if (! agreeA)
+    {
+        std::memcpy (dataA, inputA, sizeof (float) * (size_t) n);
+        sa = a.processChunk (dataA, n, stateA);
+    }
+    if (! agreeB)
+    {
+        std::memcpy (dataB, inputB, sizeof (float) * (size_t) n);
+        sb = b.processChunk (dataB, n, stateB);
+    }
+    stateA = sa;
+    stateB = sb;
+}
+
+void OnePoleSmoother::defer (juce::dsp::AudioBlock<float> block) noexcept
+{
+    if (block.getNumChannels() == 0 || block.getNumSamples() == 0)
+        return;
+    // One channel: the units' blocks are single channels.
+    pendingData = block.getChannelPointer (0);
+    pendingLength = (int) block.getNumSamples();
+}
+
+void OnePoleSmoother::processPending (OnePoleSmoother* smoothers, int numSmoothers) noexcept
+{
+    OnePoleSmoother* waiting = nullptr;
+    for (int i = 0; i < numSmoothers; ++i)
+    {
+        auto& s = smoothers[i];
+        if (! s.hasPending())
+            continue;
+        if (waiting == nullptr || waiting->pendingLength != s.pendingLength)
+        {
+            if (waiting != nullptr)
+            {
+                waiting->process (juce::dsp::AudioBlock<float> (&waiting->pendingData, 1, (size_t) waiting->pendingLength));
+                waiting->pendingData = nullptr;
+            }
+            waiting = &s;
+            continue;
+        }
+
+        auto& a = *waiting;
+        const int n = s.pendingLength;
+        for (int start = 0; start < n; start += chunkLength)
+            processChunkPair (a, a.pendingData + start, a.state[0], s, s.pendingData + start, s.state[0],
+                              juce::jmin (chunkLength, n - start));
+        a.flushTinyStates();
+        s.flushTinyStates();
+        a.pendingData = nullptr;
+        s.pendingData = nullptr;
+        waiting = nullptr;
+    }
+
+    if (waiting != nullptr)
+    {
+        waiting->process (juce::dsp::AudioBlock<float> (&waiting->pendingData, 1, (size_t) waiting->pendingLength));
+        waiting->pendingData = nullptr;
+    }
+}
+
+void OnePoleSmoother::flushTinyStates() noexcept
+{
+    for (auto& s : state)
+        if (std::abs (s) <= 1.0e-8f)
+            s = 0.0f;
+}
+
 void OnePoleSmoother::process (juce::dsp::AudioBlock<float> block) noexcept
 {
     const auto numChannels = juce::jmin ((int) block.getNumChannels(), 2);
@@ -125,9 +221,7 @@ void OnePoleSmoother::process (juce::dsp::AudioBlock<float> block) noexcept
         state[c] = s;
     }
 
-    for (auto& s : state)
-        if (std::abs (s) <= 1.0e-8f)
-            s = 0.0f;
+    flushTinyStates();
 }
 
 //==============================================================================

@@ -73,6 +73,16 @@ public:
 
     void clear() noexcept { state[0] = state[1] = 0.0f; }
 
+    // Leaves one channel's block to processPending, which smooths the units'
+    // waiting blocks two at a time: the filter is one long chain of dependent
+    // operations per sample, and two chains in one loop run side by side.
+    void defer (juce::dsp::AudioBlock<float> block) noexcept;
+    bool hasPending() const noexcept { return pendingData != nullptr; }
+
+    // Filters every waiting block of the smoothers (as process would, in any
+    // order: each has its own state) and clears them.
+    static void processPending (OnePoleSmoother* smoothers, int numSmoothers) noexcept;
+
     static constexpr int chunkLength = 64;
 
     float sampleRate = 1000.0f;
@@ -85,6 +95,13 @@ private:
     // Filters n (at most chunkLength) samples in place from state s; returns
     // the state after them.
     float processChunk (float* data, int n, float s) const noexcept;
+    // processChunk of two smoothers over n samples each, in one loop.
+    static void processChunkPair (const OnePoleSmoother& a, float* dataA, float& stateA, const OnePoleSmoother& b,
+                                  float* dataB, float& stateB, int n) noexcept;
+    void flushTinyStates() noexcept;
+
+    float* pendingData = nullptr;
+    int pendingLength = 0;
 };
 
 //==============================================================================
@@ -111,6 +128,9 @@ struct ModRenderContext
     // A display shows the unit's values: only then are they rendered and
     // published. Read once per block, so one block sees one answer.
     bool displayShown = true;
+    // The modulation engine smooths the units' blocks together after all of
+    // them rendered, then calls finishBlock.
+    bool smoothTogether = false;
 
     // The samples an engine prepared for `prepared` samples renders of this
     // block; 0 when the block has no channel.
@@ -149,6 +169,16 @@ public:
     // processor-owned records and never calls it.
     virtual void parameterChanged (const juce::String& parameterId, float value);
 
+    // After the modulation engine smoothed the units' blocks together:
+    // publishes a level that waited for its smoothed sample.
+    void finishBlock (ModDisplayValues& display, const float* channel) noexcept
+    {
+        if (pendingLevelIndex < 0)
+            return;
+        display.level.publish (channel[pendingLevelIndex] - pendingLevelOffset);
+        pendingLevelIndex = -1;
+    }
+
     virtual void setBpm (float newBpm);
     virtual void syncToPosition (float ppqPosition);
 
@@ -184,14 +214,31 @@ protected:
     // The level display's publish of one block: the random offset is drawn
     // whether or not a display shows the unit, so the engine's random
     // sequence (and with it every later random wave) does not depend on the
-    // editor. `level` is asked for only while a display shows the unit (the block's
-    // displayShown).
-    template <typename LevelFn>
-    void publishLevel (const ModRenderContext& context, LevelFn&& level) noexcept
+    // editor. out[index] is read only while a display shows the unit (the block's
+    // displayShown); a sample still to be smoothed is read in finishBlock.
+    void publishLevel (const ModRenderContext& context, const float* out, int index) noexcept
     {
         const float offset = random.nextFloat() * 0.00001f;
-        if (context.displayShown)
-            context.displayValues.level.publish (level() - offset);
+        if (! context.displayShown)
+            return;
+        if (context.smoother.hasPending())
+        {
+            pendingLevelIndex = index;
+            pendingLevelOffset = offset;
+            return;
+        }
+        context.displayValues.level.publish (out[index] - offset);
+    }
+
+    // The unit's smoothing of the block's first n samples: now, or with the
+    // other units' when the modulation engine smooths them together.
+    static void smooth (const ModRenderContext& context, int n) noexcept
+    {
+        const auto block = context.block.getSubBlock (0, (size_t) n);
+        if (context.smoothTogether)
+            context.smoother.defer (block);
+        else
+            context.smoother.process (block);
     }
 
     // The tempo a phasor runs at: at least 10 BPM. A change from the phasor's
@@ -222,6 +269,8 @@ protected:
 
 private:
     bool tempoChangePending = false;
+    int pendingLevelIndex = -1;
+    float pendingLevelOffset = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_EngineBase)
 };

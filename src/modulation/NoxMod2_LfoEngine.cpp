@@ -164,7 +164,7 @@ void NoxMod2_LfoEngine::advanceUnread (const ModRenderContext& context)
     publishCountdown -= requested;
     if (publishDue)
     {
-        publishLevel (context, [] { return 0.0f; });
+        publishLevel (context, nullptr, 0);
         publishCountdown = publishInterval;
     }
 }
@@ -248,13 +248,13 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
         juce::FloatVectorOperations::fill (out + n, out[n - 1], requested - n);
 
     if (context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) requested));
+        smooth (context, requested);
 
     const int c = publishCountdown;
     publishCountdown = c - requested;
     if (publishCountdown > 0)
         return;
 
-    publishLevel (context, [&] { return out[juce::jlimit (0, requested - 1, c)]; });
+    publishLevel (context, out, juce::jlimit (0, requested - 1, c));
     publishCountdown = publishInterval;
 }

@@ -139,7 +139,7 @@ void NoxMod2_MpeEngine::renderSamples (const ModRenderContext& context, int n) n
     }
 
     if (context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
+        smooth (context, n);
 
     publishPosition (context, phases[0]);
 }

@@ -279,7 +279,7 @@ void NoxMod2_PallikEngine::runBlock (const ModRenderContext& context, bool withS
     }
 
     if (withSamples && context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
+        smooth (context, n);
 
     if (change >= 0)
     {

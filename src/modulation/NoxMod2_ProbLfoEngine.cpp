@@ -173,7 +173,7 @@ void NoxMod2_ProbLfoEngine::publishDue (const ModRenderContext& context, const f
     if (publishCountdown > 0)
         return;
 
-    publishLevel (context, [&] { return out[juce::jlimit (0, n - 1, c)]; });
+    publishLevel (context, out, juce::jlimit (0, n - 1, c));
     publishCountdown = publishInterval;
 }
 
@@ -258,7 +258,7 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
         saturate (out, n);
 
     if (context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
+        smooth (context, n);
 
     publishDue (context, out, n);
 }

@@ -173,7 +173,7 @@ void NoxMod2_SahEngine::publishDue (const ModRenderContext& context, const float
     if (publishCountdown > 0)
         return;
 
-    publishLevel (context, [&] { return out[juce::jlimit (0, n - 1, d)]; });
+    publishLevel (context, out, juce::jlimit (0, n - 1, d));
     publishCountdown = publishInterval;
 }
 
@@ -242,7 +242,7 @@ void NoxMod2_SahEngine::renderSamples (const ModRenderContext& context, int n) n
     previousClockPhase = c;
 
     if (context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
+        smooth (context, n);
 
     publishDue (context, out, n);
 }
