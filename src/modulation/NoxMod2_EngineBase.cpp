@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if JUCE_USE_SSE_INTRINSICS
+ #include <emmintrin.h>
+#endif
+
 //==============================================================================
 void ModulatorPhasor::allocate (int numChannels, int maximumBlockSize)
 {
@@ -287,4 +291,46 @@ float NoxMod2_EngineBase::freeRateToHz (float lo, float hi, float x) noexcept
 void NoxMod2_EngineBase::initWaveTable (NoxMod2_WaveTable& table, int shapeIndex)
 {
     table.initialise (shapes->getShape (shapeIndex), 0.0f, 1.0f, 128);
+}
+
+void NoxMod2_EngineBase::initWavePoints (NoxMod2_WavePoints& table, int shapeIndex)
+{
+    // The framework's table takes point i at jmap (i, 0, 127, 0, 1), limited
+    // to [0, 1], and repeats the last point as its guard.
+    const auto shape = shapes->getShape (shapeIndex);
+    constexpr int n = NoxMod2_WavePoints::numPoints;
+    for (int i = 0; i < n; ++i)
+        table.points[(size_t) i] = shape (juce::jlimit (0.0f, 1.0f, juce::jmap ((float) i, 0.0f, (float) (n - 1), 0.0f, 1.0f)));
+    table.points[(size_t) n] = table.points[(size_t) n - 1];
+}
+
+// As the framework's table reads: index = 127 x, i = the index truncated,
+// f = index - i, result = p[i] + f (p[i + 1] - p[i]); the vector form takes
+// the same steps in the same precision.
+void NoxMod2_EngineBase::lookUpBlock (const NoxMod2_WavePoints& table, const float* x, float* out, int n) noexcept
+{
+    const float* p = table.points.data();
+    constexpr float scale = (float) (NoxMod2_WavePoints::numPoints - 1);
+    int i = 0;
+#if JUCE_USE_SSE_INTRINSICS
+    const __m128 vscale = _mm_set1_ps (scale);
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 index = _mm_mul_ps (_mm_loadu_ps (x + i), vscale);
+        const __m128i k = _mm_cvttps_epi32 (index);
+        const __m128 f = _mm_sub_ps (index, _mm_cvtepi32_ps (k));
+        alignas (16) std::int32_t ks[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (ks), k);
+        const __m128 x0 = _mm_setr_ps (p[ks[0]], p[ks[1]], p[ks[2]], p[ks[3]]);
+        const __m128 x1 = _mm_setr_ps (p[ks[0] + 1], p[ks[1] + 1], p[ks[2] + 1], p[ks[3] + 1]);
+        _mm_storeu_ps (out + i, _mm_add_ps (x0, _mm_mul_ps (f, _mm_sub_ps (x1, x0))));
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        const float index = scale * x[i];
+        const auto k = (unsigned int) index;
+        const float f = index - (float) k;
+        out[i] = p[k] + f * (p[k + 1] - p[k]);
+    }
 }

@@ -16,6 +16,14 @@
 // A wave lookup table: one curve shape sampled at 128 points over [0, 1].
 using NoxMod2_WaveTable = juce::dsp::LookupTableTransform<float>;
 
+// The points of a wave table (and its guard point) for reading whole blocks:
+// lookUpBlock gives what the table's own reading gives, sample by sample.
+struct NoxMod2_WavePoints
+{
+    static constexpr int numPoints = 128;
+    std::array<float, numPoints + 1> points {};
+};
+
 //==============================================================================
 // The wave phase of a modulator unit: phases in [0, 1) written into
 // `phaseBuffer`, which the owning engine sizes in its prepare (one or two
@@ -194,6 +202,10 @@ public:
     // Reads a table at phase x in [0, 1) without range checks.
     static float lookUp (const NoxMod2_WaveTable& table, float x) noexcept { return table.processSampleUnchecked (x); }
 
+    // out[i] = lookUp (the table of these points, x[i]) for phases in [0, 1),
+    // four samples at a time where the processor allows.
+    static void lookUpBlock (const NoxMod2_WavePoints& table, const float* x, float* out, int n) noexcept;
+
     // The saturation stage: out[i] = tanh (2 out[i]) by the fast rational
     // approximation, inline so that the loop vectorises.
     static void saturate (float* out, int n) noexcept
@@ -258,6 +270,9 @@ protected:
 
     // Builds `table` from curve shape `shapeIndex` over [0, 1] with 128 points.
     void initWaveTable (NoxMod2_WaveTable& table, int shapeIndex);
+
+    // The points that initWaveTable gives `table` for the same shape.
+    void initWavePoints (NoxMod2_WavePoints& table, int shapeIndex);
 
     // Builds every table from the curve shape at the same position.
     template <size_t N>

@@ -17,6 +17,8 @@ NoxMod2_LfoEngine::~NoxMod2_LfoEngine() = default;
 void NoxMod2_LfoEngine::buildWaveTables()
 {
     initWaveTables (waveTables, waveShapes);
+    for (size_t i = 0; i < wavePoints.size(); ++i)
+        initWavePoints (wavePoints[i], waveShapes[i]);
 }
 
 void NoxMod2_LfoEngine::setRandomSeed (juce::int64 seed)
@@ -189,9 +191,7 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
 
     if (wave < randomWave)
     {
-        const auto& table = waveTables[(size_t) wave];
-        for (int i = 0; i < n; ++i)
-            out[i] = lookUp (table, phases[i]);
+        lookUpBlock (wavePoints[(size_t) wave], phases, out, n);
     }
     else
     {
