@@ -3,6 +3,7 @@
 #include "core/UnitWrap.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if JUCE_USE_SSE_INTRINSICS
