@@ -34,8 +34,6 @@ void NoxMod2_LfoEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
     const auto maxBlock = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
     mainPhasor.allocate (1, maxBlock);
-    jitterBuffer.setSize (1, maxBlock, false, true, false);
-    jitterBuffer.clear();
     jitterPhasor.allocate (1, maxBlock);
 
     // The jitter generator keeps the seed it got at construction (or from the
@@ -220,16 +218,16 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
 
     if (jitter > 0.0f)
     {
+        // The jitter's glide between its last two targets, scaled by its gain
+        // and added, in one pass.
         const auto* q = jitterPhasor.getPhases (0);
-        auto* j = jitterBuffer.getWritePointer (0);
+        const float span = jitterTarget - jitterPrevious, from = jitterPrevious, gain = jitterGain;
         for (int i = 0; i < n; ++i)
         {
-            const float v = (jitterTarget - jitterPrevious) * q[i] + jitterPrevious;
-            j[i] = v == v ? v : 0.0f; // NaN to 0, written so that the loop vectorises
+            const float v = span * q[i] + from;
+            const float w = v == v ? v : 0.0f; // NaN to 0, written so that the loop vectorises
+            out[i] = out[i] + w * gain;
         }
-        juce::FloatVectorOperations::multiply (j, jitterGain, n);
-
-        juce::FloatVectorOperations::add (out, j, n);
     }
 
     if (params.square.load (std::memory_order_relaxed))

@@ -55,7 +55,6 @@ private:
     float heldValue = 0.0f;
     float previousPhase = 1.0f;
     ModulatorPhasor mainPhasor;
-    juce::AudioBuffer<float> jitterBuffer;
     ModulatorPhasor jitterPhasor;
     float jitterLastPhase = 0.0f;
     float jitterPrevious = 0.0f;
