@@ -11,7 +11,7 @@ namespace
 {
 using nox::bench::sampleRate;
 
-void processBlockFullModulation (benchmark::State& state)
+void timeFullModulation (benchmark::State& state, bool displayed)
 {
     const auto blockSize = (int) state.range (0);
     Noxdrav2AudioProcessor processor;
@@ -24,6 +24,9 @@ void processBlockFullModulation (benchmark::State& state)
     nox::test::fullload::setFullPattern (processor);
     nox::test::fullload::setFourLfos (processor);
     nox::test::fullload::setEightRows (processor);
+    if (displayed)
+        for (auto& d : processor.modDisplayValues)
+            d.addViewer();
 
     juce::AudioBuffer<float> audio (2, blockSize);
     juce::MidiBuffer midi;
@@ -40,5 +43,11 @@ void processBlockFullModulation (benchmark::State& state)
     nox::bench::timeBlocks (state, processor, playHead, blockSize, midi);
     processor.setPlayHead (nullptr);
 }
+void processBlockFullModulation (benchmark::State& state) { timeFullModulation (state, false); }
 BENCHMARK (processBlockFullModulation)->Arg (64)->Arg (512);
+
+// The same with an editor showing the four units' displays (each counts
+// itself in as a viewer, as the editor's displays do while on screen).
+void processBlockFullModulationDisplayed (benchmark::State& state) { timeFullModulation (state, true); }
+BENCHMARK (processBlockFullModulationDisplayed)->Arg (64)->Arg (512);
 } // namespace

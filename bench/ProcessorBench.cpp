@@ -1,5 +1,7 @@
 // Cost of the processor on the audio thread (one block at 48 kHz with the
-// default pattern playing) and of creating and destroying an instance.
+// default pattern playing or the transport stopped, with no editor and with an
+// editor showing the modulator displays) and of creating and destroying an
+// instance.
 #include <benchmark/benchmark.h>
 
 #include "processor/PluginProcessor.h"
@@ -47,6 +49,34 @@ void processBlockStopped (benchmark::State& state)
     processor.setPlayHead (nullptr);
 }
 BENCHMARK (processBlockStopped)->Arg (64)->Arg (512);
+
+// The same two cases while an editor shows all four units' displays: each
+// display counts itself in as a viewer of its unit's values, as the editor's
+// trace and position displays do while they are on screen.
+void timeWithDisplays (benchmark::State& state, bool playing)
+{
+    const auto blockSize = (int) state.range (0);
+    Noxdrav2AudioProcessor processor;
+    nox::test::FakePlayHead playHead;
+    playHead.playing = playing;
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (sampleRate, blockSize);
+    for (auto& d : processor.modDisplayValues)
+        d.addViewer();
+
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    nox::bench::timeBlocks (state, processor, playHead, blockSize, midi);
+    for (auto& d : processor.modDisplayValues)
+        d.removeViewer();
+    processor.setPlayHead (nullptr);
+}
+
+void processBlockDisplayed (benchmark::State& state) { timeWithDisplays (state, true); }
+BENCHMARK (processBlockDisplayed)->Arg (64)->Arg (512);
+
+void processBlockStoppedDisplayed (benchmark::State& state) { timeWithDisplays (state, false); }
+BENCHMARK (processBlockStoppedDisplayed)->Arg (64)->Arg (512);
 
 void constructAndDestroy (benchmark::State& state)
 {

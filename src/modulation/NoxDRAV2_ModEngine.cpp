@@ -16,6 +16,8 @@ NoxDRAV2_ModEngine::NoxDRAV2_ModEngine (ModulatorRecords& records)
       mpeEnvParams (records.mpeEnv),
       sahParams (records.sah)
 {
+    for (auto& d : unpublishedDisplay)
+        d.publishOnlyWhileViewed();
     createEngines();
 }
 
@@ -80,6 +82,7 @@ void NoxDRAV2_ModEngine::renderSlots (const juce::dsp::AudioBlock<float>& contro
     const int n = juce::jlimit (0, (int) controlBuffer.getNumSamples(), numSamples);
     const int channels = juce::jmin (numUnits, (int) controlBuffer.getNumChannels());
     auto* display = displayValues != nullptr ? displayValues : unpublishedDisplay.data();
+    std::array<NoxMod2_EngineBase*, numUnits> rendered {};
 
     for (int i = 0; i < channels; ++i)
     {
@@ -97,12 +100,19 @@ void NoxDRAV2_ModEngine::renderSlots (const juce::dsp::AudioBlock<float>& contro
         auto& engine = *units[(size_t) i][(size_t) kind];
         const bool smoothingOn = slot.smoothingOn.load (std::memory_order_relaxed);
         const ModRenderContext context { block, display[i], smoothers[(size_t) i], smoothingOn, ppqPosition,
-                                         playing, loopRestartSample, loopEndPending, n };
+                                         playing, loopRestartSample, loopEndPending, n, display[i].isShown(), true };
         if (! skipUnreadUnits || (unitsRead & (1u << i)) != 0)
             engine.renderBlock (context);
         else
             engine.advanceUnread (context);
+        rendered[(size_t) i] = &engine;
     }
+
+    // The units' smoothing runs after all of them rendered, two units at a
+    // time; then the levels that wait for a smoothed sample are published.
+    OnePoleSmoother::processPending (smoothers.data(), channels);
+    for (int i = 0; i < channels; ++i)
+        rendered[(size_t) i]->finishBlock (display[i], controlBuffer.getChannelPointer ((size_t) i));
 }
 
 unsigned NoxDRAV2_ModEngine::unitsReadBy (const std::array<ModRoutingList, 8>& blockLists,

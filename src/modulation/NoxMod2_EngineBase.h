@@ -3,6 +3,7 @@
 #include "core/UnhostedProcessor.h"
 
 #include "modulation/CurveShapeFactory.h"
+#include "modulation/ModSlotParams.h"
 #include "modulation/PhaseGenerator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,10 +13,16 @@
 #include <atomic>
 #include <utility>
 
-struct ModDisplayValues;
-
 // A wave lookup table: one curve shape sampled at 128 points over [0, 1].
 using NoxMod2_WaveTable = juce::dsp::LookupTableTransform<float>;
+
+// The points of a wave table (and its guard point) for reading whole blocks:
+// lookUpBlock gives what the table's own reading gives, sample by sample.
+struct NoxMod2_WavePoints
+{
+    static constexpr int numPoints = 128;
+    std::array<float, numPoints + 1> points {};
+};
 
 //==============================================================================
 // The wave phase of a modulator unit: phases in [0, 1) written into
@@ -74,6 +81,16 @@ public:
 
     void clear() noexcept { state[0] = state[1] = 0.0f; }
 
+    // Leaves one channel's block to processPending, which smooths the units'
+    // waiting blocks two at a time: the filter is one long chain of dependent
+    // operations per sample, and two chains in one loop run side by side.
+    void defer (juce::dsp::AudioBlock<float> block) noexcept;
+    bool hasPending() const noexcept { return pendingData != nullptr; }
+
+    // Filters every waiting block of the smoothers (as process would, in any
+    // order: each has its own state) and clears them.
+    static void processPending (OnePoleSmoother* smoothers, int numSmoothers) noexcept;
+
     static constexpr int chunkLength = 64;
 
     float sampleRate = 1000.0f;
@@ -86,6 +103,13 @@ private:
     // Filters n (at most chunkLength) samples in place from state s; returns
     // the state after them.
     float processChunk (float* data, int n, float s) const noexcept;
+    // processChunk of two smoothers over n samples each, in one loop.
+    static void processChunkPair (const OnePoleSmoother& a, float* dataA, float& stateA, const OnePoleSmoother& b,
+                                  float* dataB, float& stateB, int n) noexcept;
+    void flushTinyStates() noexcept;
+
+    float* pendingData = nullptr;
+    int pendingLength = 0;
 };
 
 //==============================================================================
@@ -109,6 +133,12 @@ struct ModRenderContext
     // The host loop end is near and a wrap is expected.
     bool loopEndPending = false;
     int numSamples = 0;
+    // A display shows the unit's values: only then are they rendered and
+    // published. Read once per block, so one block sees one answer.
+    bool displayShown = true;
+    // The modulation engine smooths the units' blocks together after all of
+    // them rendered, then calls finishBlock.
+    bool smoothTogether = false;
 
     // The samples an engine prepared for `prepared` samples renders of this
     // block; 0 when the block has no channel.
@@ -147,6 +177,16 @@ public:
     // processor-owned records and never calls it.
     virtual void parameterChanged (const juce::String& parameterId, float value);
 
+    // After the modulation engine smoothed the units' blocks together:
+    // publishes a level that waited for its smoothed sample.
+    void finishBlock (ModDisplayValues& display, const float* channel) noexcept
+    {
+        if (pendingLevelIndex < 0)
+            return;
+        display.level.publish (channel[pendingLevelIndex] - pendingLevelOffset);
+        pendingLevelIndex = -1;
+    }
+
     virtual void setBpm (float newBpm);
     virtual void syncToPosition (float ppqPosition);
 
@@ -161,6 +201,10 @@ public:
 
     // Reads a table at phase x in [0, 1) without range checks.
     static float lookUp (const NoxMod2_WaveTable& table, float x) noexcept { return table.processSampleUnchecked (x); }
+
+    // out[i] = lookUp (the table of these points, x[i]) for phases in [0, 1),
+    // four samples at a time where the processor allows.
+    static void lookUpBlock (const NoxMod2_WavePoints& table, const float* x, float* out, int n) noexcept;
 
     // The saturation stage: out[i] = tanh (2 out[i]) by the fast rational
     // approximation, inline so that the loop vectorises.
@@ -179,6 +223,36 @@ public:
 
 
 protected:
+    // The level display's publish of one block: the random offset is drawn
+    // whether or not a display shows the unit, so the engine's random
+    // sequence (and with it every later random wave) does not depend on the
+    // editor. out[index] is read only while a display shows the unit (the block's
+    // displayShown); a sample still to be smoothed is read in finishBlock.
+    void publishLevel (const ModRenderContext& context, const float* out, int index) noexcept
+    {
+        const float offset = random.nextFloat() * 0.00001f;
+        if (! context.displayShown)
+            return;
+        if (context.smoother.hasPending())
+        {
+            pendingLevelIndex = index;
+            pendingLevelOffset = offset;
+            return;
+        }
+        context.displayValues.level.publish (out[index] - offset);
+    }
+
+    // The unit's smoothing of the block's first n samples: now, or with the
+    // other units' when the modulation engine smooths them together.
+    static void smooth (const ModRenderContext& context, int n) noexcept
+    {
+        const auto block = context.block.getSubBlock (0, (size_t) n);
+        if (context.smoothTogether)
+            context.smoother.defer (block);
+        else
+            context.smoother.process (block);
+    }
+
     // The tempo a phasor runs at: at least 10 BPM. A change from the phasor's
     // tempo `current` is kept for takeTempoChange.
     float acceptTempo (float newBpm, float current) noexcept
@@ -197,6 +271,9 @@ protected:
     // Builds `table` from curve shape `shapeIndex` over [0, 1] with 128 points.
     void initWaveTable (NoxMod2_WaveTable& table, int shapeIndex);
 
+    // The points that initWaveTable gives `table` for the same shape.
+    void initWavePoints (NoxMod2_WavePoints& table, int shapeIndex);
+
     // Builds every table from the curve shape at the same position.
     template <size_t N>
     void initWaveTables (std::array<NoxMod2_WaveTable, N>& tables, const std::array<int, N>& shapeIndices)
@@ -207,6 +284,8 @@ protected:
 
 private:
     bool tempoChangePending = false;
+    int pendingLevelIndex = -1;
+    float pendingLevelOffset = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_EngineBase)
 };

@@ -17,6 +17,8 @@ NoxMod2_LfoEngine::~NoxMod2_LfoEngine() = default;
 void NoxMod2_LfoEngine::buildWaveTables()
 {
     initWaveTables (waveTables, waveShapes);
+    for (size_t i = 0; i < wavePoints.size(); ++i)
+        initWavePoints (wavePoints[i], waveShapes[i]);
 }
 
 void NoxMod2_LfoEngine::setRandomSeed (juce::int64 seed)
@@ -32,8 +34,6 @@ void NoxMod2_LfoEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
     const auto maxBlock = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
     mainPhasor.allocate (1, maxBlock);
-    jitterBuffer.setSize (1, maxBlock, false, true, false);
-    jitterBuffer.clear();
     jitterPhasor.allocate (1, maxBlock);
 
     // The jitter generator keeps the seed it got at construction (or from the
@@ -143,9 +143,10 @@ void NoxMod2_LfoEngine::advanceUnread (const ModRenderContext& context)
     const int requested = juce::jlimit (0, (int) context.block.getNumSamples(), context.numSamples);
     const int n = juce::jmin (requested, mainPhasor.phaseBuffer.getNumSamples());
 
-    // The smoother's state depends on every sample, and a display value is
-    // read from one: such blocks are rendered in full.
-    if (context.smoothingOn || n <= 0 || publishCountdown - requested <= 0)
+    // The smoother's state depends on every sample, and a shown display
+    // value is read from one: such blocks are rendered in full.
+    const bool publishDue = publishCountdown - requested <= 0;
+    if (context.smoothingOn || n <= 0 || (publishDue && context.displayShown))
     {
         renderBlock (context);
         return;
@@ -161,6 +162,11 @@ void NoxMod2_LfoEngine::advanceUnread (const ModRenderContext& context)
         heldValue = drawn;
 
     publishCountdown -= requested;
+    if (publishDue)
+    {
+        publishLevel (context, nullptr, 0);
+        publishCountdown = publishInterval;
+    }
 }
 
 void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
@@ -183,9 +189,7 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
 
     if (wave < randomWave)
     {
-        const auto& table = waveTables[(size_t) wave];
-        for (int i = 0; i < n; ++i)
-            out[i] = lookUp (table, phases[i]);
+        lookUpBlock (wavePoints[(size_t) wave], phases, out, n);
     }
     else
     {
@@ -214,16 +218,16 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
 
     if (jitter > 0.0f)
     {
+        // The jitter's glide between its last two targets, scaled by its gain
+        // and added, in one pass.
         const auto* q = jitterPhasor.getPhases (0);
-        auto* j = jitterBuffer.getWritePointer (0);
+        const float span = jitterTarget - jitterPrevious, from = jitterPrevious, gain = jitterGain;
         for (int i = 0; i < n; ++i)
         {
-            const float v = (jitterTarget - jitterPrevious) * q[i] + jitterPrevious;
-            j[i] = v == v ? v : 0.0f; // NaN to 0, written so that the loop vectorises
+            const float v = span * q[i] + from;
+            const float w = v == v ? v : 0.0f; // NaN to 0, written so that the loop vectorises
+            out[i] = out[i] + w * gain;
         }
-        juce::FloatVectorOperations::multiply (j, jitterGain, n);
-
-        juce::FloatVectorOperations::add (out, j, n);
     }
 
     if (params.square.load (std::memory_order_relaxed))
@@ -242,13 +246,13 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
         juce::FloatVectorOperations::fill (out + n, out[n - 1], requested - n);
 
     if (context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) requested));
+        smooth (context, requested);
 
     const int c = publishCountdown;
     publishCountdown = c - requested;
     if (publishCountdown > 0)
         return;
 
-    context.displayValues.level.publish (out[juce::jlimit (0, requested - 1, c)] - random.nextFloat() * 0.00001f);
+    publishLevel (context, out, juce::jlimit (0, requested - 1, c));
     publishCountdown = publishInterval;
 }

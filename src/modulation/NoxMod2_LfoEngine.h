@@ -36,6 +36,8 @@ public:
     const ModulatorPhasor& getJitterPhasor() const noexcept { return jitterPhasor; }
     float getJitterGain() const noexcept { return jitterGain; }
     int getPublishInterval() const noexcept { return publishInterval; }
+    const NoxMod2_WaveTable& getWaveTable (int wave) const noexcept { return waveTables[(size_t) wave]; }
+    const NoxMod2_WavePoints& getWavePoints (int wave) const noexcept { return wavePoints[(size_t) wave]; }
 
 private:
     void updateRate() noexcept;
@@ -49,10 +51,10 @@ private:
 
     LfoParams& params;
     std::array<NoxMod2_WaveTable, numTableWaves> waveTables;
+    std::array<NoxMod2_WavePoints, numTableWaves> wavePoints;
     float heldValue = 0.0f;
     float previousPhase = 1.0f;
     ModulatorPhasor mainPhasor;
-    juce::AudioBuffer<float> jitterBuffer;
     ModulatorPhasor jitterPhasor;
     float jitterLastPhase = 0.0f;
     float jitterPrevious = 0.0f;

@@ -74,12 +74,41 @@ void NoxMod2_MpeEngine::updateRate() noexcept
     phasor.setFrequency (hz);
 }
 
+void NoxMod2_MpeEngine::advanceUnread (const ModRenderContext& context)
+{
+    const int n = context.samplesToRender (phasor.phaseBuffer.getNumSamples());
+    if (n <= 0 || context.smoothingOn || phasor.phaseOffset != 0.0f)
+    {
+        renderBlock (context);
+        return;
+    }
+
+    beginBlock (context);
+    // The position display shows the block's first phase: where the phase
+    // stands before it moves.
+    const float first = phasor.phase;
+    phasor.advance (n);
+    publishPosition (context, first);
+}
+
+void NoxMod2_MpeEngine::publishPosition (const ModRenderContext& context, float firstPhase) noexcept
+{
+    if (displayUpdateDue.exchange (false) && context.displayShown)
+        context.displayValues.position.publish (firstPhase);
+}
+
 void NoxMod2_MpeEngine::renderBlock (const ModRenderContext& context)
 {
     const int n = context.samplesToRender (phasor.phaseBuffer.getNumSamples());
     if (n <= 0)
         return;
 
+    beginBlock (context);
+    renderSamples (context, n);
+}
+
+void NoxMod2_MpeEngine::beginBlock (const ModRenderContext& context) noexcept
+{
     // A waiting table is taken when the lock is free, else in a later block.
     if (params.takeTable (tableCopy))
     {
@@ -92,7 +121,10 @@ void NoxMod2_MpeEngine::renderBlock (const ModRenderContext& context)
 
     if (params.rateChanged.exchange (false, std::memory_order_relaxed))
         updateRate();
+}
 
+void NoxMod2_MpeEngine::renderSamples (const ModRenderContext& context, int n) noexcept
+{
     phasor.generate (n);
     const float* phases = phasor.getPhases();
     auto* out = context.block.getChannelPointer (0);
@@ -107,8 +139,7 @@ void NoxMod2_MpeEngine::renderBlock (const ModRenderContext& context)
     }
 
     if (context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
+        smooth (context, n);
 
-    if (displayUpdateDue.exchange (false))
-        context.displayValues.position.publish (phases[0]);
+    publishPosition (context, phases[0]);
 }

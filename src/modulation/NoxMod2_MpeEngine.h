@@ -24,6 +24,7 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void renderBlock (const ModRenderContext& context) override;
+    void advanceUnread (const ModRenderContext& context) override;
     void buildWaveTables() override;
     void setBpm (float newBpm) override;
     void syncToPosition (float ppqPosition) override;
@@ -37,6 +38,11 @@ public:
     void timerCallback() override;
 
 private:
+    // The block's table, position and rate, before the phase moves.
+    void beginBlock (const ModRenderContext& context) noexcept;
+    void renderSamples (const ModRenderContext& context, int n) noexcept;
+    void publishPosition (const ModRenderContext& context, float firstPhase) noexcept;
+
     ModulatorPhasor phasor;
     std::array<float, tableSize + 1> playbackTable {};
     float tableScale = (float) (tableSize - 1);

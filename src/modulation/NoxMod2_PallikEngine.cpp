@@ -156,6 +156,16 @@ float NoxMod2_PallikEngine::stepRate (int step) const noexcept
 
 void NoxMod2_PallikEngine::renderBlock (const ModRenderContext& context)
 {
+    runBlock (context, true);
+}
+
+void NoxMod2_PallikEngine::advanceUnread (const ModRenderContext& context)
+{
+    runBlock (context, context.smoothingOn);
+}
+
+void NoxMod2_PallikEngine::runBlock (const ModRenderContext& context, bool withSamples)
+{
     // Stopped: the channel keeps what was last rendered into it and nothing
     // advances.
     const int n = context.samplesToRender (loopPhases.getNumSamples());
@@ -249,8 +259,13 @@ void NoxMod2_PallikEngine::renderBlock (const ModRenderContext& context)
     stepPhasor.generate (stepBlock, n);
 
     const double* stepPhase = stepPhases.getReadPointer (0);
+    if (! withSamples && change >= 0 && change < n)
+    {
+        stepPhasor.setPhase (0.0);
+        stepPhasor.generate (stepBlock, n - change);
+    }
     int p = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; withSamples && i < n; ++i)
     {
         if (i == change)
         {
@@ -263,12 +278,13 @@ void NoxMod2_PallikEngine::renderBlock (const ModRenderContext& context)
         ++p;
     }
 
-    if (context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
+    if (withSamples && context.smoothingOn)
+        smooth (context, n);
 
     if (change >= 0)
     {
         lastStepChange = change;
-        context.displayValues.position.publish ((float) currentStep);
+        if (context.displayShown)
+            context.displayValues.position.publish ((float) currentStep);
     }
 }

@@ -37,6 +37,9 @@ public:
     void reset() override;
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void renderBlock (const ModRenderContext& context) override;
+    // Runs the loop and step phases as renderBlock does, without the block's
+    // samples.
+    void advanceUnread (const ModRenderContext& context) override;
     void buildWaveTables() override;
     void setBpm (float newBpm) override;
     void syncToPosition (float ppqPosition) override;
@@ -58,6 +61,7 @@ public:
     int getLastStepChangeSample() const noexcept { return lastStepChange; }
 
 private:
+    void runBlock (const ModRenderContext& context, bool withSamples);
     void updateStepRates() noexcept;
     float stepRate (int step) const noexcept;
 

@@ -134,15 +134,11 @@ float NoxMod2_ProbLfoEngine::waveValue (int wave, float x) const noexcept
     return lookUp (waveTables[(size_t) juce::jlimit (0, numTableWaves - 1, wave)], x);
 }
 
-void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
+// Both the rendering and the unread path take the block's rate, position and
+// phase offset through this, before the phase moves.
+void NoxMod2_ProbLfoEngine::beginBlock (const ModRenderContext& context) noexcept
 {
-    const int n = context.samplesToRender (phasor.phaseBuffer.getNumSamples());
-    if (n <= 0)
-        return;
-
     constexpr auto relaxed = std::memory_order_relaxed;
-    auto* out = context.block.getChannelPointer (0);
-
     if (takeTempoChange())
     {
         if (phasor.synced)
@@ -168,7 +164,52 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
 
     if (! params.phaseRangeOn.load (relaxed))
         phasor.setPhaseOffset (params.phase.load (relaxed));
+}
 
+void NoxMod2_ProbLfoEngine::publishDue (const ModRenderContext& context, const float* out, int n) noexcept
+{
+    const int c = publishCountdown;
+    publishCountdown = c - n;
+    if (publishCountdown > 0)
+        return;
+
+    publishLevel (context, out, juce::jlimit (0, n - 1, c));
+    publishCountdown = publishInterval;
+}
+
+void NoxMod2_ProbLfoEngine::advanceUnread (const ModRenderContext& context)
+{
+    const int n = context.samplesToRender (phasor.phaseBuffer.getNumSamples());
+    // The smoother's state depends on every sample, and a shown display
+    // value is read from one: such blocks are rendered in full.
+    if (n <= 0 || context.smoothingOn || (publishCountdown - n <= 0 && context.displayShown))
+    {
+        renderBlock (context);
+        return;
+    }
+
+    // renderBlock's state changes, in its order, without its samples.
+    beginBlock (context);
+    phasor.advance (n);
+    if (currentWave == -1)
+        startCycle();
+    const float p = phasor.phase;
+    if (lastPhase > p)
+        startCycle();
+    lastPhase = p;
+    publishDue (context, nullptr, n);
+}
+
+void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
+{
+    const int n = context.samplesToRender (phasor.phaseBuffer.getNumSamples());
+    if (n <= 0)
+        return;
+
+    constexpr auto relaxed = std::memory_order_relaxed;
+    auto* out = context.block.getChannelPointer (0);
+
+    beginBlock (context);
     phasor.generate (n);
     const float* phases = phasor.getPhases();
 
@@ -217,14 +258,7 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
         saturate (out, n);
 
     if (context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
+        smooth (context, n);
 
-    const int c = publishCountdown;
-    publishCountdown = c - n;
-    if (publishCountdown > 0)
-        return;
-
-    const float level = out[juce::jlimit (0, n - 1, c)] - random.nextFloat() * 0.00001f;
-    context.displayValues.level.publish (level);
-    publishCountdown = publishInterval;
+    publishDue (context, out, n);
 }

@@ -27,6 +27,7 @@ public:
     void reset() override;
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void renderBlock (const ModRenderContext& context) override;
+    void advanceUnread (const ModRenderContext& context) override;
     void buildWaveTables() override;
     void setBpm (float newBpm) override;
     void syncToPosition (float ppqPosition) override;
@@ -42,6 +43,10 @@ public:
     int getCycleCount() const noexcept { return cycleCount; }
 
 private:
+    void beginBlock (const ModRenderContext& context) noexcept;
+    // Counts the block down to the next level publish; out (n samples) is read
+    // only while a display shows the unit.
+    void publishDue (const ModRenderContext& context, const float* out, int n) noexcept;
     void updateRate() noexcept;
     void applyRateRange() noexcept;
     float phaseRangeOffset() noexcept;

@@ -2,6 +2,7 @@
 
 #include "modulation/ModSlotParams.h"
 #include "modulation/SahParams.h"
+#include "core/UnitWrap.h"
 
 #include <cmath>
 
@@ -36,6 +37,8 @@ void NoxMod2_SahEngine::prepare (const juce::dsp::ProcessSpec& spec)
     waveBuffer.setSize (1, maxBlock, false, true, false);
     waveBuffer.clear();
     clockPhasor.allocate (1, maxBlock);
+
+    unwrittenLength = 0;
 
     sourcePhasor.prepare (spec);
     clockPhasor.prepare (spec);
@@ -86,15 +89,11 @@ void NoxMod2_SahEngine::updateRates() noexcept
     clockPhasor.setFrequency (clockFrequency());
 }
 
-void NoxMod2_SahEngine::renderBlock (const ModRenderContext& context)
+// Both the rendering and the unread path take the block's rates, position and
+// phase offset through this, before the phases move.
+void NoxMod2_SahEngine::beginBlock (const ModRenderContext& context) noexcept
 {
-    const int n = context.samplesToRender (waveBuffer.getNumSamples());
-    if (n <= 0)
-        return;
-
     constexpr auto relaxed = std::memory_order_relaxed;
-    auto* out = context.block.getChannelPointer (0);
-
     if (takeTempoChange())
     {
         if (sourcePhasor.synced)
@@ -112,11 +111,100 @@ void NoxMod2_SahEngine::renderBlock (const ModRenderContext& context)
         updateRates();
 
     sourcePhasor.setPhaseOffset (params.sourcePhase.load (relaxed));
+}
+
+namespace
+{
+// Where a phasor at a steady frequency ends after n samples, computed as its
+// generate computes it.
+float steadyPhaseAfter (const ModulatorPhasor& p, int n) noexcept
+{
+    return wrapToUnit (p.phase + (float) n * (p.getTargetFrequency() * p.inverseSampleRate));
+}
+} // namespace
+
+void NoxMod2_SahEngine::advanceUnread (const ModRenderContext& context)
+{
+    const int n = context.samplesToRender (waveBuffer.getNumSamples());
+    // The smoother's state depends on every sample, and a shown display
+    // value is read from one: such blocks are rendered in full.
+    if (n <= 0 || context.smoothingOn || (publishCountdown - n <= 0 && context.displayShown))
+    {
+        renderBlock (context);
+        return;
+    }
+
+    beginBlock (context);
+
+    // A clock cycle ending in this block samples the source, and a noise
+    // source draws its values when its cycle ends: those blocks keep their
+    // samples. Otherwise the phases only move on, as renderBlock moves them.
+    const bool noise = juce::jlimit (0, noiseWave, params.sourceWave.load (std::memory_order_relaxed)) == noiseWave;
+    const bool steady = ! sourcePhasor.isGliding() && ! clockPhasor.isGliding();
+    if (! steady || steadyPhaseAfter (clockPhasor, n) < previousClockPhase
+        || (noise && steadyPhaseAfter (sourcePhasor, n) < previousSourcePhase))
+    {
+        renderSamples (context, n);
+        return;
+    }
+
+    if (! noise)
+    {
+        // renderBlock would have left this block's source wave in the buffer,
+        // which a noise source that has not yet drawn samples from later: it is
+        // written then, from the phase this block started at.
+        static_cast<PhaseGenerator<float>&> (unwrittenSource) = sourcePhasor;
+        unwrittenSourceOffset = sourcePhasor.phaseOffset;
+        unwrittenWave = juce::jlimit (0, noiseWave, params.sourceWave.load (std::memory_order_relaxed));
+        unwrittenLength = n;
+    }
+    sourcePhasor.advance (n);
+    if (noise)
+        previousSourcePhase = sourcePhasor.phase;
+    clockPhasor.advance (n);
+    previousClockPhase = clockPhasor.phase;
+    publishDue (context, nullptr, n);
+}
+
+void NoxMod2_SahEngine::publishDue (const ModRenderContext& context, const float* out, int n) noexcept
+{
+    const int d = publishCountdown;
+    publishCountdown = d - n;
+    if (publishCountdown > 0)
+        return;
+
+    publishLevel (context, out, juce::jlimit (0, n - 1, d));
+    publishCountdown = publishInterval;
+}
+
+void NoxMod2_SahEngine::renderBlock (const ModRenderContext& context)
+{
+    const int n = context.samplesToRender (waveBuffer.getNumSamples());
+    if (n <= 0)
+        return;
+
+    beginBlock (context);
+    renderSamples (context, n);
+}
+
+void NoxMod2_SahEngine::renderSamples (const ModRenderContext& context, int n) noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    auto* out = context.block.getChannelPointer (0);
 
     sourcePhasor.generate (n);
 
     auto* wave = waveBuffer.getWritePointer (0);
     const int waveIndex = juce::jlimit (0, noiseWave, params.sourceWave.load (relaxed));
+    if (waveIndex == noiseWave && unwrittenLength > 0)
+    {
+        unwrittenSource.step (wave, unwrittenLength, unwrittenSourceOffset);
+        const auto& table = waveTables[(size_t) unwrittenWave];
+        for (int i = 0; i < unwrittenLength; ++i)
+            wave[i] = lookUp (table, wave[i]);
+    }
+    unwrittenLength = 0;
+
     if (waveIndex < noiseWave)
     {
         const auto& table = waveTables[(size_t) waveIndex];
@@ -154,13 +242,7 @@ void NoxMod2_SahEngine::renderBlock (const ModRenderContext& context)
     previousClockPhase = c;
 
     if (context.smoothingOn)
-        context.smoother.process (context.block.getSubBlock (0, (size_t) n));
+        smooth (context, n);
 
-    const int d = publishCountdown;
-    publishCountdown = d - n;
-    if (publishCountdown > 0)
-        return;
-
-    context.displayValues.level.publish (out[juce::jlimit (0, n - 1, d)] - random.nextFloat() * 0.00001f);
-    publishCountdown = publishInterval;
+    publishDue (context, out, n);
 }

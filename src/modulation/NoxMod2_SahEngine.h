@@ -25,6 +25,7 @@ public:
     void reset() override;
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void renderBlock (const ModRenderContext& context) override;
+    void advanceUnread (const ModRenderContext& context) override;
     void buildWaveTables() override;
     void setBpm (float newBpm) override;
     void syncToPosition (float ppqPosition) override;
@@ -41,6 +42,12 @@ public:
     const float* getWaveBuffer() const noexcept { return waveBuffer.getReadPointer (0); }
 
 private:
+    void beginBlock (const ModRenderContext& context) noexcept;
+    // The block's samples and the states that depend on them, after beginBlock.
+    void renderSamples (const ModRenderContext& context, int n) noexcept;
+    // Counts the block down to the next level publish; out (n samples) is read
+    // only while a display shows the unit.
+    void publishDue (const ModRenderContext& context, const float* out, int n) noexcept;
     float sourceFrequency() const noexcept;
     float clockFrequency() const noexcept;
 
@@ -50,6 +57,16 @@ private:
     juce::AudioBuffer<float> waveBuffer;
     ModulatorPhasor clockPhasor;
     float heldValue = 0.0f;
+    // The source phase of the last block whose table wave was not written
+    // into the buffer (unwrittenLength samples; 0: the buffer is up to date).
+    struct SourceSnapshot : PhaseGenerator<float>
+    {
+        using PhaseGenerator<float>::step;
+    };
+    SourceSnapshot unwrittenSource;
+    float unwrittenSourceOffset = 0.0f;
+    int unwrittenWave = 0;
+    int unwrittenLength = 0;
     float previousClockPhase = 1.0f;
     int publishCountdown = 0;
     int publishInterval = 1000;

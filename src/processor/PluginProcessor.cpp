@@ -13,6 +13,11 @@ Noxdrav2AudioProcessor::Noxdrav2AudioProcessor()
 
     transposeEvents.ensureStorageAllocated (transposeQueueSize);
 
+    // The modulator units' values are rendered for the editor only while one
+    // of its displays shows them.
+    for (auto& d : modDisplayValues)
+        d.publishOnlyWhileViewed();
+
     engine = std::make_unique<NoxDRAV2_MainEngine> (blockChainerData,
                                                     seqBlockData,
                                                     seqGlobals,

@@ -103,7 +103,9 @@ void NoxMPE_EnvPanel::attachDisplayValues()
         return;
 
     auto& values = editor->getPluginProcessor()->modDisplayValues;
-    positionValue.referTo (values[(size_t) juce::jlimit (0, (int) values.size() - 1, unit->unitIndex)].position.value);
+    auto& unitValues = values[(size_t) juce::jlimit (0, (int) values.size() - 1, unit->unitIndex)];
+    positionValue.referTo (unitValues.position.value);
+    viewer.watch (&unitValues);
 }
 
 void NoxMPE_EnvPanel::valueChanged (juce::Value&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/modulators/ModDisplayViewer.h"
 #include "gui/toolkit/NoxDelayedCall.h"
 
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
@@ -29,6 +30,8 @@ public:
 
     juce::SharedResourcePointer<NoxMod2_CLAF_DescriptLabel> labelLook;
     juce::Value positionValue;
+    // Counts the panel in with the unit's values while it is on screen.
+    ModDisplayViewer viewer { *this };
     NoxMPE_EnvPointsControlField field;
     std::array<juce::Label, 2> helpLabels;
     juce::Path barPath;

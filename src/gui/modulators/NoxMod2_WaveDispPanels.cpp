@@ -55,7 +55,10 @@ void NoxMod2_WaveDispBase::attachDisplayValues()
     if (editor == nullptr || unit < 0 || unit > 3)
         return;
     if (auto* p = editor->getPluginProcessor())
+    {
         bindDisplayValue (p->modDisplayValues[(size_t) unit].level.value);
+        viewer.watch (&p->modDisplayValues[(size_t) unit]);
+    }
 }
 
 void NoxMod2_WaveDispBase::bindDisplayValue (const juce::Value& source)

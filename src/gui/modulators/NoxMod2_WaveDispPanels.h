@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/NoxDelayedCall.h"
 
+#include "gui/modulators/ModDisplayViewer.h"
 #include "gui/modulators/NoxMod2_GuiBase.h"
 
 #include <deque>
@@ -50,6 +51,8 @@ public:
     juce::ColourGradient highlight;
     std::deque<float> pendingValues;
     juce::DrawablePath backgroundShape, traceShape;
+    // Counts the display in with the unit's values while it is on screen.
+    ModDisplayViewer viewer { *this };
 
     // The unit of the engine page the display sits in, or -1 without one.
     virtual int findHostingUnit() const = 0;

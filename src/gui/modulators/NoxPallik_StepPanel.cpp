@@ -95,7 +95,9 @@ void NoxPallik_StepPanel::attachDisplayValues()
         return;
 
     auto& values = editor->getPluginProcessor()->modDisplayValues;
-    playStepValue.referTo (values[(size_t) juce::jlimit (0, (int) values.size() - 1, page->unitIndex)].position.value);
+    auto& unitValues = values[(size_t) juce::jlimit (0, (int) values.size() - 1, page->unitIndex)];
+    playStepValue.referTo (unitValues.position.value);
+    viewer.watch (&unitValues);
     if (! bound)
     {
         playStepValue.addListener (this);

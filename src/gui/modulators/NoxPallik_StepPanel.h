@@ -2,6 +2,7 @@
 
 #include "gui/modulators/NoxMod2_GuiBase.h"
 #include "gui/toolkit/NoxCLAF_BarSliders.h"
+#include "gui/modulators/ModDisplayViewer.h"
 #include "gui/toolkit/NoxDelayedCall.h"
 #include "gui/toolkit/NoxMod2_CLAF_SLfoButton.h"
 #include "gui/toolkit/NoxUndoGesture.h"
@@ -75,6 +76,8 @@ public:
     juce::Point<int> popupSize;
     juce::ValueTree rowTree;
     juce::Value playStepValue;
+    // Counts the panel in with the unit's values while it is on screen.
+    ModDisplayViewer viewer { *this };
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
     juce::Colour backgroundColour;
 
