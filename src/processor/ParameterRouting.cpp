@@ -41,6 +41,9 @@ void Noxdrav2AudioProcessor::requestBlockRecall (int block)
     // parameter callback the host would never hear of the new values.
     if (isMessageThread())
     {
+        const juce::ScopedLock loadGuard (stateLoadLock);
+        if (stateLoading)
+            return;
         recallBlockSnapshot (block, seqBlockData[(size_t) block].currentSnapshot.load(), seqBlockData[(size_t) block]);
         // A host that processes on its message thread hands automation over
         // inside the wrapper's parameter callback, which keeps every write
@@ -53,6 +56,14 @@ void Noxdrav2AudioProcessor::requestBlockRecall (int block)
         return;
     }
     pendingBlockRecalls.fetch_or (1u << block, std::memory_order_acq_rel);
+}
+
+void Noxdrav2AudioProcessor::cancelPendingSnapshotWork()
+{
+    pendingBlockRecalls.store (0, std::memory_order_release);
+    pendingRecallAnnouncements.store (0, std::memory_order_release);
+    timerRequests[(size_t) chainerPushTimer].store (false, std::memory_order_release);
+    requestedChainerSnapshot = pushedChainerSnapshot;
 }
 
 void Noxdrav2AudioProcessor::announcePendingRecalls()

@@ -58,7 +58,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    // Bypassed: silence, and the host's MIDI as it came.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override { return std::numeric_limits<double>::infinity(); }
@@ -92,6 +93,10 @@ public:
     void pushChainerSnapshotToParameters();
     // Writes block's current snapshot into its parameters, as a recall does.
     void pushBlockSnapshotToParameters (int block);
+    // Drops every block snapshot recall, chainer push and announcement asked
+    // for so far; a state load calls it while it holds stateLoadLock, so that
+    // exactly the loaded values stay.
+    void cancelPendingSnapshotWork();
 
     // State in the XML text form used by presets and the clipboard
     // (PluginState.cpp).
@@ -139,6 +144,11 @@ public:
     std::array<ModMatrixRow, 8> modMatrixRows;
     MidiRecData midiRecData;
     juce::CriticalSection snapshotCopyLock;
+    // Held by a state load from its first value to its last, and by the
+    // message thread's snapshot recalls and chainer pushes, which a host may
+    // run beside a load made on its own thread. Never taken on the audio
+    // thread.
+    juce::CriticalSection stateLoadLock;
     // Whether the control strip last showed the recorder instead of the
     // randomise section; kept for the instance's life, not saved. Message
     // thread only.

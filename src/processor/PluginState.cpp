@@ -225,7 +225,11 @@ bool loadStateContent (Noxdrav2AudioProcessor& p, const juce::String& tag, const
         return false;
     }
 
+    // Recalls, pushes and announcements asked for before the load would write
+    // the values of the state it replaces over the loaded ones.
+    const juce::ScopedLock lock (p.stateLoadLock);
     p.stateLoading = true;
+    p.cancelPendingSnapshotWork();
 
     p.setPresetName (attributes.text ("presetName"));
     p.midiThru.store (attributes.flag ("midithru", false));
@@ -316,7 +320,7 @@ bool loadStateContent (Noxdrav2AudioProcessor& p, const juce::String& tag, const
     p.pushChainerSnapshotToParameters();
     p.deferUndoCommit = false;
     p.pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, p.blockChainerData.currentSnapshot.load());
-    p.requestedChainerSnapshot = p.pushedChainerSnapshot;
+    p.cancelPendingSnapshotWork();
 
     p.firstRestorePending = false;
     p.stateLoading = false;
