@@ -98,7 +98,6 @@ void Noxdrav2AudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
 {
     juce::ScopedNoDenormals noDenormals;
-    processingThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 
     int n = buffer.getNumSamples();
     if (n > preparedBlockSize)
@@ -345,13 +344,7 @@ void Noxdrav2AudioProcessor::timerCallback (int timerId)
             const juce::ScopedTryLock loadGuard (stateLoadLock);
             if (! loadGuard.isLocked() || stateLoading)
                 break; // a state load is running; it cancels this push
-            const int requested = requestedChainerSnapshot.load();
-            if (requested != pushedChainerSnapshot)
-            {
-                pushedChainerSnapshot = requested;
-                pushChainerSnapshotToParameters();
-                commitWithoutUndo();
-            }
+            runChainerPush();
             break;
         }
 

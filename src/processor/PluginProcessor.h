@@ -97,6 +97,10 @@ public:
     // for so far; a state load calls it while it holds stateLoadLock, so that
     // exactly the loaded values stay.
     void cancelPendingSnapshotWork();
+    // On the message thread, runs the chainer push, block recalls and
+    // announcements still on their way, so that a state saved now holds the
+    // values the host is told of before the save returns.
+    void settlePendingSnapshotWork();
 
     // State in the XML text form used by presets and the clipboard
     // (PluginState.cpp).
@@ -176,8 +180,11 @@ private:
     // thread, otherwise raised for the housekeeping timer.
     void requestBlockRecall (int block);
     void runPendingBlockRecalls();
-    // Tells the host again of the step values recalled on the thread that
-    // also processes (see requestBlockRecall).
+    // Timer 8: pushes the requested chainer snapshot when it is not the one
+    // pushed last.
+    void runChainerPush();
+    // Tells the host again of the step values recalled on the message thread
+    // (see requestBlockRecall).
     void announcePendingRecalls();
     void runHousekeeping();
 
@@ -202,8 +209,6 @@ private:
     std::atomic<juce::uint32> pendingBlockRecalls { 0 };
     // One bit per block recalled where the host may not have heard of it.
     std::atomic<juce::uint32> pendingRecallAnnouncements { 0 };
-    // The thread that ran the last processBlock.
-    std::atomic<juce::Thread::ThreadID> processingThreadId { nullptr };
     // The message thread, as the housekeeping timer last saw it (none without
     // a message manager).
     std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };

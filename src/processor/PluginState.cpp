@@ -355,6 +355,7 @@ void Noxdrav2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // The framework's binary form: "VC2!", the text's length, the single-line
     // text and a zero byte.
+    settlePendingSnapshotWork();
     nox::statewriter::StateContent content;
     nox::statewriter::NumberTexts numbers;
     collectState (*this, content, numbers);
