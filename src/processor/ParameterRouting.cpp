@@ -52,18 +52,49 @@ void Noxdrav2AudioProcessor::requestBlockRecall (int block)
     // parameter callback the host would never hear of the new values.
     if (isMessageThread())
     {
+        const juce::ScopedLock loadGuard (stateLoadLock);
+        if (stateLoading)
+            return;
         recallBlockSnapshot (block, seqBlockData[(size_t) block].currentSnapshot.load(), seqBlockData[(size_t) block]);
-        // A host that processes on its message thread hands automation over
-        // inside the wrapper's parameter callback, which keeps every write
-        // made there from the host: the values are told again once that
-        // callback has returned. (Before the first block nobody knows which
-        // thread will process.)
-        const auto processing = processingThreadId.load (std::memory_order_relaxed);
-        if (processing == nullptr || processing == juce::Thread::getCurrentThreadId())
-            pendingRecallAnnouncements.fetch_or (1u << block, std::memory_order_acq_rel);
+        // A host hands its own changes over inside the wrapper's parameter
+        // callback (automation processed on the message thread, a value set
+        // through the host's controller), which keeps every write made there
+        // from the host: the values are told again once that callback has
+        // returned. Telling a value the host already knows changes nothing.
+        pendingRecallAnnouncements.fetch_or (1u << block, std::memory_order_acq_rel);
         return;
     }
     pendingBlockRecalls.fetch_or (1u << block, std::memory_order_acq_rel);
+}
+
+void Noxdrav2AudioProcessor::settlePendingSnapshotWork()
+{
+    // Off the message thread the housekeeping timer does this work.
+    if (! isMessageThread())
+        return;
+    const juce::ScopedLock loadGuard (stateLoadLock);
+    timerRequests[(size_t) chainerPushTimer].store (false, std::memory_order_release);
+    runChainerPush();
+    runPendingBlockRecalls();
+    announcePendingRecalls();
+}
+
+void Noxdrav2AudioProcessor::runChainerPush()
+{
+    const int requested = requestedChainerSnapshot.load();
+    if (requested == pushedChainerSnapshot)
+        return;
+    pushedChainerSnapshot = requested;
+    pushChainerSnapshotToParameters();
+    commitWithoutUndo();
+}
+
+void Noxdrav2AudioProcessor::cancelPendingSnapshotWork()
+{
+    pendingBlockRecalls.store (0, std::memory_order_release);
+    pendingRecallAnnouncements.store (0, std::memory_order_release);
+    timerRequests[(size_t) chainerPushTimer].store (false, std::memory_order_release);
+    requestedChainerSnapshot = pushedChainerSnapshot;
 }
 
 void Noxdrav2AudioProcessor::announcePendingRecalls()

@@ -4,6 +4,21 @@
 
 #include <algorithm>
 
+namespace
+{
+// Writes zeros into every sample of every channel. The buffer's own clear
+// skips a buffer it believes clear, which says nothing about memory the host
+// or the wrapper handed it.
+void clearEveryChannel (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    if (n <= 0)
+        return;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clear (buffer.getWritePointer (ch), n);
+}
+} // namespace
+
 Noxdrav2AudioProcessor::Noxdrav2AudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
@@ -88,7 +103,6 @@ void Noxdrav2AudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& hostMidi)
 {
     juce::ScopedNoDenormals noDenormals;
-    processingThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 
     int n = buffer.getNumSamples();
     if (n > preparedBlockSize)
@@ -97,7 +111,7 @@ void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (n <= 0)
         return;
 
-    buffer.clear (0, n);
+    clearEveryChannel (buffer);
 
     juce::Optional<juce::AudioPlayHead::PositionInfo> position;
     if (auto* head = getPlayHead())
@@ -148,6 +162,13 @@ void Noxdrav2AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
             snapshotQueue[(size_t) scope.startIndex1] = midiSnapshotSelection.second;
         requestTimer (snapshotKeyTimer);
     }
+}
+
+void Noxdrav2AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // The framework's VST3 wrapper hands output-only channels memory of its
+    // own that nobody has cleared; the host gets whatever is left in it.
+    clearEveryChannel (buffer);
 }
 
 size_t Noxdrav2AudioProcessor::midiReserveBytes() const noexcept
@@ -242,12 +263,19 @@ void Noxdrav2AudioProcessor::runHousekeeping()
     // attaches its run loop); this timer always runs on the current one.
     messageThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 
-    for (int id : { modifiedMarkTimer, transposeTimer, snapshotKeyTimer, chainerPushTimer })
+    for (int id : { modifiedMarkTimer, transposeTimer, snapshotKeyTimer })
         if (timerRequests[(size_t) id].exchange (false, std::memory_order_acq_rel))
             requestTimer (id);
 
-    runPendingBlockRecalls();
-    announcePendingRecalls();
+    // While a host loads a state on another thread, the recalls and pushes
+    // asked for before it wait; the load then cancels them.
+    if (const juce::ScopedTryLock loadGuard (stateLoadLock); loadGuard.isLocked() && ! stateLoading)
+    {
+        if (timerRequests[(size_t) chainerPushTimer].exchange (false, std::memory_order_acq_rel))
+            requestTimer (chainerPushTimer);
+        runPendingBlockRecalls();
+        announcePendingRecalls();
+    }
 
     if (undoFlushRequested.load (std::memory_order_acquire))
         commitWithoutUndo();
@@ -318,13 +346,10 @@ void Noxdrav2AudioProcessor::timerCallback (int timerId)
 
         case chainerPushTimer:
         {
-            const int requested = requestedChainerSnapshot.load();
-            if (requested != pushedChainerSnapshot)
-            {
-                pushedChainerSnapshot = requested;
-                pushChainerSnapshotToParameters();
-                commitWithoutUndo();
-            }
+            const juce::ScopedTryLock loadGuard (stateLoadLock);
+            if (! loadGuard.isLocked() || stateLoading)
+                break; // a state load is running; it cancels this push
+            runChainerPush();
             break;
         }
 

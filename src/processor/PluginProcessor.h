@@ -58,7 +58,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    // Bypassed: silence, and the host's MIDI as it came.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override { return std::numeric_limits<double>::infinity(); }
@@ -92,6 +93,14 @@ public:
     void pushChainerSnapshotToParameters();
     // Writes block's current snapshot into its parameters, as a recall does.
     void pushBlockSnapshotToParameters (int block);
+    // Drops every block snapshot recall, chainer push and announcement asked
+    // for so far; a state load calls it while it holds stateLoadLock, so that
+    // exactly the loaded values stay.
+    void cancelPendingSnapshotWork();
+    // On the message thread, runs the chainer push, block recalls and
+    // announcements still on their way, so that a state saved now holds the
+    // values the host is told of before the save returns.
+    void settlePendingSnapshotWork();
 
     // State in the XML text form used by presets and the clipboard
     // (PluginState.cpp).
@@ -139,6 +148,11 @@ public:
     std::array<ModMatrixRow, 8> modMatrixRows;
     MidiRecData midiRecData;
     juce::CriticalSection snapshotCopyLock;
+    // Held by a state load from its first value to its last, and by the
+    // message thread's snapshot recalls and chainer pushes, which a host may
+    // run beside a load made on its own thread. Never taken on the audio
+    // thread.
+    juce::CriticalSection stateLoadLock;
     // Whether the control strip last showed the recorder instead of the
     // randomise section; kept for the instance's life, not saved. Message
     // thread only.
@@ -166,8 +180,11 @@ private:
     // thread, otherwise raised for the housekeeping timer.
     void requestBlockRecall (int block);
     void runPendingBlockRecalls();
-    // Tells the host again of the step values recalled on the thread that
-    // also processes (see requestBlockRecall).
+    // Timer 8: pushes the requested chainer snapshot when it is not the one
+    // pushed last.
+    void runChainerPush();
+    // Tells the host again of the step values recalled on the message thread
+    // (see requestBlockRecall).
     void announcePendingRecalls();
     void runHousekeeping();
 
@@ -192,8 +209,6 @@ private:
     std::atomic<juce::uint32> pendingBlockRecalls { 0 };
     // One bit per block recalled where the host may not have heard of it.
     std::atomic<juce::uint32> pendingRecallAnnouncements { 0 };
-    // The thread that ran the last processBlock.
-    std::atomic<juce::Thread::ThreadID> processingThreadId { nullptr };
     // The message thread, as the housekeeping timer last saw it (none without
     // a message manager).
     std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };

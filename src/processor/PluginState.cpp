@@ -211,7 +211,11 @@ bool loadStateContent (Noxdrav2AudioProcessor& p, const juce::String& tag, const
         return false;
     }
 
+    // Recalls, pushes and announcements asked for before the load would write
+    // the values of the state it replaces over the loaded ones.
+    const juce::ScopedLock lock (p.stateLoadLock);
     p.stateLoading = true;
+    p.cancelPendingSnapshotWork();
 
     p.setPresetName (attributes.text ("presetName"));
     p.midiThru.store (attributes.flag ("midithru", false));
@@ -302,7 +306,7 @@ bool loadStateContent (Noxdrav2AudioProcessor& p, const juce::String& tag, const
     p.pushChainerSnapshotToParameters();
     p.deferUndoCommit = false;
     p.pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, p.blockChainerData.currentSnapshot.load());
-    p.requestedChainerSnapshot = p.pushedChainerSnapshot;
+    p.cancelPendingSnapshotWork();
 
     p.firstRestorePending = false;
     p.stateLoading = false;
@@ -339,6 +343,7 @@ void Noxdrav2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // The framework's binary form: "VC2!", the text's length, the single-line
     // text and a zero byte.
+    settlePendingSnapshotWork();
     nox::statewriter::StateContent content;
     nox::statewriter::NumberTexts numbers;
     collectState (*this, content, numbers);

@@ -339,7 +339,7 @@ TEST (EditorWindow, ASizePastTheLimitsIsShownClampedAndNeverStored)
     nox::test::useDefaultWindowSettings (p);
 }
 
-TEST (EditorWindow, ACornerDragWithinTheLimitsIsStoredOnePastTheMinimumIsNot)
+TEST (EditorWindow, ACornerDragIsStoredWithinTheLimitsAndAtThem)
 {
     Noxdrav2AudioProcessor p;
     nox::test::useDefaultWindowSettings (p);
@@ -370,18 +370,105 @@ TEST (EditorWindow, ACornerDragWithinTheLimitsIsStoredOnePastTheMinimumIsNot)
     EXPECT_FLOAT_EQ (p.windowScaleFactor, 0.8f);
     EXPECT_EQ (p.windowWidth, 768);
 
-    // Dragged past the minimum, the corner stops at it: a clamp, not stored.
+    // Dragged to the minimum, the corner stops at it: the user's size, stored.
     drag (-900.0f, -900.0f);
     EXPECT_EQ (editor->getWidth(), 384);
     EXPECT_EQ (editor->getHeight(), 242);
     ASSERT_TRUE (storeSizeTimerHasRun (*editor));
-    EXPECT_FLOAT_EQ (p.windowScaleFactor, 0.8f);
-    EXPECT_EQ (p.windowWidth, 768);
+    EXPECT_FLOAT_EQ (p.windowScaleFactor, 0.4f);
+    EXPECT_EQ (p.windowWidth, 384);
+    EXPECT_EQ (p.windowHeight, 242);
 
     drag (576.0f, 363.0f);
     EXPECT_EQ (editor->getHeight(), 605);
     ASSERT_TRUE (storeSizeTimerHasRun (*editor));
     EXPECT_FLOAT_EQ (p.windowScaleFactor, 1.0f);
+}
+
+TEST (EditorWindow, TheUsersSizeComesBackToThePixelAClampedHostSizeIsNotStored)
+{
+    struct Case
+    {
+        int w, h;
+        bool wide;
+        bool fromCorner; // the user's drag, otherwise a size the host sets
+        bool stored;
+    };
+    const Case cases[] = {
+        { 960, 605, false, true, true },     { 1200, 756, false, true, true },  { 1248, 786, false, true, true },
+        { 1001, 631, false, true, true },    { 768, 484, false, true, true },   { 384, 242, false, true, true },
+        { 7680, 4840, false, true, true },   { 1440, 605, true, true, true },   { 1800, 756, true, true, true },
+        { 576, 242, true, true, true },      { 11520, 4840, true, true, true },
+        { 1200, 756, false, false, true },   // a host frame within the limits
+        { 384, 242, false, false, false },   // the host's size check of a request below the minimum
+        { 200, 100, false, false, false },   // a request below the limits, as it came
+        { 9000, 6000, false, false, false }, // and past them
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h) + (c.wide ? " wide" : "")
+                      + (c.fromCorner ? " by the corner" : " by the host"));
+        Noxdrav2AudioProcessor p;
+        nox::test::useDefaultWindowSettings (p);
+        p.resizeWidthMode = c.wide;
+        const int openWidth = c.wide ? 1440 : 960;
+        {
+            auto editor = openEditor (p);
+            ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+            ASSERT_EQ (editor->getWidth(), openWidth);
+            auto* corner = editor->getConstrainer();
+            ASSERT_NE (corner, nullptr);
+            // What the resize corner does around a drag.
+            if (c.fromCorner)
+                corner->resizeStart();
+            editor->setSize (c.w, c.h);
+            if (c.fromCorner)
+                corner->resizeEnd();
+            ASSERT_TRUE (storeSizeTimerHasRun (*editor));
+        }
+        auto reopened = openEditor (p);
+        if (c.stored)
+        {
+            EXPECT_EQ (reopened->getWidth(), c.w);
+            EXPECT_EQ (reopened->getHeight(), c.h);
+        }
+        else
+        {
+            EXPECT_EQ (reopened->getWidth(), openWidth) << "the clamped size was not stored";
+            EXPECT_EQ (reopened->getHeight(), 605);
+        }
+    }
+}
+
+TEST (EditorWindow, OpeningSizeTakesTheStoredSizeOnlyWhereTheZoomGivesIt)
+{
+    struct Case
+    {
+        float zoom;
+        bool wide;
+        int storedW, storedH;
+        int w, h;
+    };
+    const Case cases[] = {
+        { 756.0f / 605.0f, false, 1200, 756, 1200, 756 },   // the zoom alone gives 1199 x 756
+        { 242.0f / 605.0f, false, 384, 242, 384, 242 },
+        { 4840.0f / 605.0f, false, 7680, 4840, 7680, 4840 },
+        { 302.0f / 605.0f, false, 480, 302, 480, 302 },      // the 50 % item, stored
+        { 0.5f, false, 480, 302, 480, 302 },                 // the 50 % item as chosen
+        { 1.0f, false, 1111, 333, 960, 605 },                // a stored size of another zoom
+        { 756.0f / 605.0f, true, 1200, 756, 1799, 756 },     // stored in normal mode, opened wide
+        { 756.0f / 605.0f, true, 1800, 756, 1800, 756 },
+        { 1.0f, false, 100, 605, 960, 605 },                 // not the aspect ratio
+        { 0.1f, false, 96, 60, 96, 60 },                     // below the limits: the zoom's size
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.zoom) + (c.wide ? " wide, " : ", ") + juce::String (c.storedW) + " x "
+                      + juce::String (c.storedH));
+        const auto size = Editor::openingSize (c.zoom, c.wide, c.storedW, c.storedH);
+        EXPECT_EQ (size.x, c.w);
+        EXPECT_EQ (size.y, c.h);
+    }
 }
 
 TEST (EditorWindow, FirstScaleTickPushesNoteNamesEvenWithoutAChange)

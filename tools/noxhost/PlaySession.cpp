@@ -3,6 +3,7 @@
 #include "HostPlayHead.h"
 
 #include <algorithm>
+#include <string>
 
 namespace noxhost
 {
@@ -219,17 +220,25 @@ juce::String describeEvent (const juce::MidiMessage& m)
     return "system " + m.getDescription();
 }
 
-void writeEventList (const juce::File& file, const std::vector<TimedEvent>& events, const PlayOptions& options)
+std::string formatEventList (const std::vector<TimedEvent>& events, const PlayOptions& options)
 {
-    juce::String text;
-    text << "# noxhost events: bars " << options.bars << ", bpm " << options.bpm << ", rate " << options.sampleRate
-         << ", block " << options.blockSize << ", loop ";
+    // Built in a standard string, whose appends take amortised constant time:
+    // the framework's string reallocates to the exact length on every append,
+    // which makes a long list quadratic.
+    std::string text;
+    text.reserve (256 + events.size() * 64);
+    const auto add = [&text] (const juce::String& s) { text += s.toRawUTF8(); };
+
+    juce::String header;
+    header << "# noxhost events: bars " << options.bars << ", bpm " << options.bpm << ", rate " << options.sampleRate
+           << ", block " << options.blockSize << ", loop ";
     if (options.loop)
-        text << options.loopStartPpq << ".." << options.loopEndPpq;
+        header << options.loopStartPpq << ".." << options.loopEndPpq;
     else
-        text << "off";
-    text << ", length " << lengthInSamples (options) << " samples, then one stopped block\n";
-    text << "# sample\tstatus\tdata1\tdata2\tdescription\n";
+        header << "off";
+    header << ", length " << lengthInSamples (options) << " samples, then one stopped block\n";
+    add (header);
+    text += "# sample\tstatus\tdata1\tdata2\tdescription\n";
 
     for (const auto& e : events)
     {
@@ -238,13 +247,24 @@ void writeEventList (const juce::File& file, const std::vector<TimedEvent>& even
         if (size < 1)
             continue;
         const bool sysEx = e.message.isSysEx();
-        text << juce::String (e.sample) << '\t' << hexByte (raw[0]) << '\t'
-             << (size > 1 && ! sysEx ? juce::String (raw[1]) : juce::String ("-")) << '\t'
-             << (size > 2 && ! sysEx ? juce::String (raw[2]) : juce::String ("-")) << '\t'
-             << describeEvent (e.message) << '\n';
+        text += std::to_string (e.sample);
+        text += '\t';
+        add (hexByte (raw[0]));
+        text += '\t';
+        text += size > 1 && ! sysEx ? std::to_string ((int) raw[1]) : std::string ("-");
+        text += '\t';
+        text += size > 2 && ! sysEx ? std::to_string ((int) raw[2]) : std::string ("-");
+        text += '\t';
+        add (describeEvent (e.message));
+        text += '\n';
     }
+    return text;
+}
 
-    if (! file.replaceWithText (text, false, false, "\n"))
+void writeEventList (const juce::File& file, const std::vector<TimedEvent>& events, const PlayOptions& options)
+{
+    const auto text = formatEventList (events, options);
+    if (! file.replaceWithData (text.data(), text.size()))
         throw HostError ("cannot write event list: " + file.getFullPathName().toStdString());
 }
 } // namespace noxhost

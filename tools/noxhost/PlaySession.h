@@ -4,6 +4,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <string>
 #include <vector>
 
 namespace noxhost
@@ -63,6 +64,8 @@ void writeMidiFile (const juce::File& file, const std::vector<TimedEvent>& event
 // fields separated by one tab; data bytes a message lacks are written as "-".
 // Lines starting with '#' are comments. Throws HostError when it cannot write.
 void writeEventList (const juce::File& file, const std::vector<TimedEvent>& events, const PlayOptions& options);
+// The event list's text, in time linear in the number of events.
+std::string formatEventList (const std::vector<TimedEvent>& events, const PlayOptions& options);
 
 // The readable last column of the event list.
 juce::String describeEvent (const juce::MidiMessage& message);

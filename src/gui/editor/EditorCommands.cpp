@@ -93,7 +93,7 @@ void Editor::applyZoomCommand (int commandId)
     auto& p = *pluginProcessor;
     const float zoom = zoomForCommand (commandId);
     const float wide = p.resizeWidthMode ? wideModeFactor : 1.0f;
-    setSize ((int) ((float) baseWidth * zoom * wide), (int) ((float) baseHeight * zoom));
+    setOwnSize ((int) ((float) baseWidth * zoom * wide), (int) ((float) baseHeight * zoom));
     if (zoom != p.windowScaleFactor)
     {
         p.windowScaleFactor = zoom;

@@ -3,6 +3,8 @@
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "processor/PluginProcessor.h"
 
+#include <cmath>
+
 //==============================================================================
 NoxDefaultLookAndFeelHolder::~NoxDefaultLookAndFeelHolder()
 {
@@ -109,6 +111,10 @@ Noxdrav2AudioProcessorEditor::~Noxdrav2AudioProcessorEditor()
 {
     for (int id : { scaleNamesTimer, envelopeReloadTimer, storeSizeTimer, midiThruTimer })
         stopTimer (id);
+    // The corner and the window refer to the constrainer, a member that goes
+    // before the framework's part of the editor.
+    setResizable (false, false);
+    setConstrainer (nullptr);
 
     saveChooser.reset();
     messageWindow.reset();
@@ -121,27 +127,54 @@ Noxdrav2AudioProcessorEditor::~Noxdrav2AudioProcessorEditor()
 //==============================================================================
 void Noxdrav2AudioProcessorEditor::applyWindowSize()
 {
-    const float wide = pluginProcessor->resizeWidthMode ? wideModeFactor : 1.0f;
+    const bool wideMode = pluginProcessor->resizeWidthMode;
+    const float wide = wideMode ? wideModeFactor : 1.0f;
     const float zoom = pluginProcessor->windowScaleFactor;
+
+    sizeConstrainer.setSizeLimits ((int) ((float) baseWidth * minimumSizeFactor * wide), (int) ((float) baseHeight * minimumSizeFactor),
+                                   (int) ((float) baseWidth * maximumSizeFactor * wide), (int) ((float) baseHeight * maximumSizeFactor));
+    aspectRatio = (float) baseWidth * wide / (float) baseHeight;
+    sizeConstrainer.setFixedAspectRatio ((double) aspectRatio);
+    setConstrainer (&sizeConstrainer);
 
     // The corner is attached whether or not the size is stored on resizing.
     if (resizableCorner == nullptr)
         setResizable (true, true);
 
-    setResizeLimits ((int) ((float) baseWidth * minimumSizeFactor * wide), (int) ((float) baseHeight * minimumSizeFactor),
-                     (int) ((float) baseWidth * maximumSizeFactor * wide), (int) ((float) baseHeight * maximumSizeFactor));
+    const auto size = openingSize (zoom, wideMode, pluginProcessor->windowWidth, pluginProcessor->windowHeight);
+    setOwnSize (size.x, size.y);
+}
 
-    aspectRatio = (float) baseWidth * wide / (float) baseHeight;
-    if (auto* c = getConstrainer())
-        c->setFixedAspectRatio ((double) aspectRatio);
+juce::Point<int> Noxdrav2AudioProcessorEditor::openingSize (float zoom, bool wide, int storedWidth, int storedHeight)
+{
+    const float w = wide ? wideModeFactor : 1.0f;
+    const juce::Point<int> fromZoom ((int) ((float) baseWidthPx * zoom * w), (int) ((float) baseHeightPx * zoom));
 
-    setSize ((int) ((float) baseWidth * zoom * wide), (int) ((float) baseHeight * zoom));
+    // The zoom is stored as height / 605, whose product with the base size
+    // can fall a hair short of the stored pixels; the stored size is the
+    // user's when its height is the zoom's and its width follows from the
+    // height by the aspect ratio, as the corner makes it.
+    const double aspect = (double) baseWidthPx * (double) w / (double) baseHeightPx;
+    const auto inside = [w] (int width, int height) {
+        return width >= (int) ((float) baseWidthPx * minimumSizeFactor * w) && height >= (int) ((float) baseHeightPx * minimumSizeFactor)
+            && width <= (int) ((float) baseWidthPx * maximumSizeFactor * w) && height <= (int) ((float) baseHeightPx * maximumSizeFactor);
+    };
+    if (std::isfinite (zoom) && storedHeight == juce::roundToInt ((double) baseHeightPx * (double) zoom)
+        && std::abs ((double) storedWidth - (double) storedHeight * aspect) <= 1.0 && inside (storedWidth, storedHeight))
+        return { storedWidth, storedHeight };
+    return fromZoom;
+}
+
+void Noxdrav2AudioProcessorEditor::setOwnSize (int width, int height)
+{
+    const juce::ScopedValueSetter<bool> own (settingOwnSize, true);
+    setSize (width, height);
 }
 
 void Noxdrav2AudioProcessorEditor::resetWindowSize()
 {
     const float wide = pluginProcessor->resizeWidthMode ? wideModeFactor : 1.0f;
-    setSize ((int) ((float) baseWidth * wide), baseHeight);
+    setOwnSize ((int) ((float) baseWidth * wide), baseHeight);
 }
 
 juce::Point<int> Noxdrav2AudioProcessorEditor::getShownSize()
@@ -154,6 +187,15 @@ juce::Point<int> Noxdrav2AudioProcessorEditor::getShownSize()
         return { getWidth(), getHeight() };
     return { juce::jlimit (c->getMinimumWidth(), juce::jmax (c->getMinimumWidth(), c->getMaximumWidth()), getWidth()),
              juce::jlimit (c->getMinimumHeight(), juce::jmax (c->getMinimumHeight(), c->getMaximumHeight()), getHeight()) };
+}
+
+bool Noxdrav2AudioProcessorEditor::isOutsideTheLimits (int width, int height)
+{
+    const auto* c = getConstrainer();
+    if (c == nullptr)
+        return false;
+    return width < c->getMinimumWidth() || height < c->getMinimumHeight() || width > c->getMaximumWidth()
+        || height > c->getMaximumHeight();
 }
 
 bool Noxdrav2AudioProcessorEditor::isSizeFromAClamp (int width, int height)
@@ -191,6 +233,7 @@ void Noxdrav2AudioProcessorEditor::resized()
     tooltipBar.setBounds (layout.tooltipBar);
 
     // The size is stored once resizing has paused.
+    lastSizeIsOwn = settingOwnSize || sizeConstrainer.isDragging();
     startTimer (storeSizeTimer, storeSizeDelayMs);
 }
 
@@ -230,7 +273,10 @@ void Noxdrav2AudioProcessorEditor::timerCallback (int timerId)
         case storeSizeTimer:
         {
             stopTimer (storeSizeTimer);
-            if (! p.resizeRightCorner || isSizeFromAClamp (getWidth(), getHeight()))
+            // The user's own sizes are stored at the limits too; a host's size
+            // at a limit may be the clamp of a request beyond it.
+            if (! p.resizeRightCorner
+                || (lastSizeIsOwn ? isOutsideTheLimits (getWidth(), getHeight()) : isSizeFromAClamp (getWidth(), getHeight())))
                 break;
 
             if (getWidth() != p.windowWidth)

@@ -39,6 +39,20 @@ private:
     JUCE_DECLARE_NON_COPYABLE (NoxDefaultLookAndFeelHolder)
 };
 
+// The editor's size limits and aspect ratio. It also knows whether a size
+// comes from the user's hand on the resize corner: the corner tells it when a
+// drag starts and ends.
+class NoxEditorSizeConstrainer : public juce::ComponentBoundsConstrainer
+{
+public:
+    void resizeStart() override { dragging = true; }
+    void resizeEnd() override { dragging = false; }
+    bool isDragging() const noexcept { return dragging; }
+
+private:
+    bool dragging = false;
+};
+
 // The plug-in's editor window: the main panel above a thin bottom strip with
 // the information symbol and the tooltip bar. It sizes itself from a fixed base
 // size, the stored zoom and the wide mode, runs four numbered timers and is the
@@ -106,8 +120,16 @@ public:
     void layoutChildren();
     // The size the editor is laid out at: its own, within its limits.
     juce::Point<int> getShownSize();
-    // True for a size at or past the limits, which timer 2 does not store.
+    // True for a size at or past the limits, which timer 2 does not store
+    // when it came from the host: a host's size check turns any request
+    // below the minimum into the minimum.
     bool isSizeFromAClamp (int width, int height);
+    // True for a size outside the limits.
+    bool isOutsideTheLimits (int width, int height);
+    // The size an editor opens at: the stored size when the stored zoom and
+    // the mode's aspect ratio give it (a size the user set, to the pixel),
+    // otherwise the size the zoom gives.
+    static juce::Point<int> openingSize (float zoom, bool wide, int storedWidth, int storedHeight);
 
     // The message window over the whole editor; a new message replaces the old.
     void showMessage (const juce::String& text);
@@ -161,6 +183,7 @@ private:
     void initializeAllParameters();
     void openPresetFolder();
     void applyZoomCommand (int commandId);
+    void setOwnSize (int width, int height);
     void toggleWideMode();
     // Builds the archive of the current state under the target's name and writes
     // it; the name and path change only once the archive is on disk.
@@ -174,6 +197,12 @@ private:
     juce::SharedResourcePointer<NoxCLAF_TooltipLabel> tooltipLookAndFeel;
     juce::SharedResourcePointer<GuiColourPalette> palette;
     Layout layout;
+    NoxEditorSizeConstrainer sizeConstrainer;
+    // Set while the editor sets its own size (opening, zoom item, reset).
+    bool settingOwnSize = false;
+    // Whether the last size change came from the user's corner drag or from
+    // the editor itself, rather than from the host.
+    bool lastSizeIsOwn = false;
     std::unique_ptr<NoxDRAV2_MainPanel> mainPanel;
     juce::Label infoLabel;
     int baseWidth = baseWidthPx;
