@@ -22,6 +22,7 @@ constexpr int referenceBlockSize = 64;
 constexpr int block2Divide = 77;
 constexpr int block2Size = 78;
 constexpr int block2Pitch1 = 80;
+constexpr int block3Tie1 = 172;
 constexpr int globalSwing = 625;
 constexpr int triggerOnOff = 629;
 constexpr int triggerMode = 630;
@@ -211,5 +212,18 @@ TEST (HostBlockSize, AGateTriggerStartsAndStopsAtItsKey)
     {
         SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
         expectSameNotes (reference, play (s, blockSize));
+    }
+
+    // With every step of the playing block tied, the release ends the tied
+    // note at the release sample.
+    for (int step = 0; step < 8; ++step)
+        s.parameters.push_back ({ block3Tie1 + step, 1.0f });
+    for (const int blockSize : blockSizes)
+    {
+        SCOPED_TRACE ("tied, blocks of " + std::to_string (blockSize));
+        const auto tied = play (s, blockSize);
+        ASSERT_FALSE (tied.empty());
+        EXPECT_NEAR ((double) tied.front().on, (double) samplesAt (s, 2.0) + 5.0, 1.0);
+        EXPECT_EQ (tied.front().off, release);
     }
 }
