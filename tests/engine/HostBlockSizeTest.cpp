@@ -15,8 +15,11 @@ namespace
 using nox::test::HeardNote;
 using nox::test::ProcessorRun;
 
-const int blockSizes[] = { 1, 7, 64, 512, 1024, 4096, 8192 };
+// 0 stands for blocks of random sizes from 1 to 8192, as a host that splits
+// its blocks around automation or at its loop end gives them.
+const int blockSizes[] = { 1, 7, 64, 512, 1024, 4096, 8192, 0 };
 constexpr int referenceBlockSize = 64;
+constexpr int largestBlock = 8192;
 
 // Parameter indices (plain values).
 constexpr int block2Divide = 77;
@@ -47,7 +50,7 @@ juce::int64 samplesAt (const Playing& s, double beats)
 
 std::vector<HeardNote> play (const Playing& s, int blockSize)
 {
-    ProcessorRun run (blockSize, s.rate);
+    ProcessorRun run (blockSize > 0 ? blockSize : largestBlock, s.rate);
     for (const auto& [index, value] : s.parameters)
         run.set (index, value);
     run.head.bpm = s.bpm;
@@ -59,8 +62,12 @@ std::vector<HeardNote> play (const Playing& s, int blockSize)
         run.addInput (samplesAt (s, down), juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100));
         run.addInput (samplesAt (s, up), juce::MidiMessage::noteOff (1, 48));
     }
-    run.render (samplesAt (s, s.beats), blockSize);
-    run.stop (blockSize);
+    juce::Random sizes (5);
+    if (blockSize > 0)
+        run.render (samplesAt (s, s.beats), blockSize);
+    else
+        run.render (samplesAt (s, s.beats), [&sizes] { return 1 + sizes.nextInt (largestBlock); });
+    run.stop (blockSize > 0 ? blockSize : 512);
 
     int unmatched = 0;
     auto notes = nox::test::heardNotes (run.events, &unmatched);
@@ -126,7 +133,7 @@ TEST (HostBlockSize, AChainerStepOf32TicksWithSwingPlaysAllItsTicks)
 
     for (const int blockSize : blockSizes)
     {
-        SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
+        SCOPED_TRACE ("blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
         expectSameNotes (reference, play (s, blockSize));
     }
 }
@@ -178,7 +185,7 @@ TEST (HostBlockSize, ShortLoopsPlayEveryPassAsAtSmallBlocks)
 
         for (const int blockSize : blockSizes)
         {
-            SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
+            SCOPED_TRACE ("blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
             expectSameNotes (reference, play (s, blockSize));
         }
     }
@@ -210,7 +217,7 @@ TEST (HostBlockSize, AGateTriggerStartsAndStopsAtItsKey)
 
     for (const int blockSize : blockSizes)
     {
-        SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
+        SCOPED_TRACE ("blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
         expectSameNotes (reference, play (s, blockSize));
     }
 
@@ -220,7 +227,7 @@ TEST (HostBlockSize, AGateTriggerStartsAndStopsAtItsKey)
         s.parameters.push_back ({ block3Tie1 + step, 1.0f });
     for (const int blockSize : blockSizes)
     {
-        SCOPED_TRACE ("tied, blocks of " + std::to_string (blockSize));
+        SCOPED_TRACE ("tied, blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
         const auto tied = play (s, blockSize);
         ASSERT_FALSE (tied.empty());
         EXPECT_NEAR ((double) tied.front().on, (double) samplesAt (s, 2.0) + 5.0, 1.0);
