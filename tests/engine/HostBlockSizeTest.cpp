@@ -22,6 +22,7 @@ constexpr int referenceBlockSize = 64;
 constexpr int largestBlock = 8192;
 
 // Parameter indices (plain values).
+constexpr int block2Direction = 76;
 constexpr int block2Divide = 77;
 constexpr int block2Size = 78;
 constexpr int block2Pitch1 = 80;
@@ -118,23 +119,34 @@ std::vector<std::pair<int, float>> eightPitchedSteps (int divide)
 
 TEST (HostBlockSize, AChainerStepOf32TicksWithSwingPlaysAllItsTicks)
 {
-    // Block 2: eight steps, each four times, so the block's phase reaches 1
-    // on the last sample of its chainer step; global swing at its maximum
-    // delays every odd tick.
-    Playing s;
-    s.beats = 4.0;
-    s.parameters = { { block2Size, 7.0f }, { block2Divide, 3.0f }, { globalSwing, 2.0f } };
-
-    const auto reference = play (s, referenceBlockSize);
-    // The chainer step of block 2 runs from beat 1 to beat 2.
-    const auto step = notesBetween (reference, samplesAt (s, 1.0), samplesAt (s, 2.0) + 5);
-    ASSERT_EQ (step.size(), 32u) << describe (step);
-    EXPECT_GT (step.back().on, samplesAt (s, 2.0) - 750) << "the last tick plays near the step's end";
-
-    for (const int blockSize : blockSizes)
+    // Block 2: eight steps with their own pitches, each four times, so the
+    // block's phase reaches 1 on the last sample of its chainer step; global
+    // swing at its maximum delays every odd tick. In random order every tick
+    // draws its step, so a lost tick would also change the later steps.
+    for (const int direction : { 0, 2 })
     {
-        SCOPED_TRACE ("blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
-        expectSameNotes (reference, play (s, blockSize));
+        SCOPED_TRACE ("direction " + std::to_string (direction));
+        Playing s;
+        s.beats = 6.0;
+        s.parameters = { { block2Size, 7.0f }, { block2Divide, 3.0f }, { globalSwing, 2.0f }, { block2Direction, (float) direction } };
+        for (int step = 0; step < 8; ++step)
+            s.parameters.push_back ({ block2Pitch1 + step, (float) step });
+
+        const auto reference = play (s, referenceBlockSize);
+        // The chainer steps of block 2 run from beat 1 to beat 2 and from
+        // beat 5 to beat 6.
+        for (const double from : { 1.0, 5.0 })
+        {
+            const auto step = notesBetween (reference, samplesAt (s, from), samplesAt (s, from + 1.0) + 5);
+            ASSERT_EQ (step.size(), 32u) << describe (step);
+            EXPECT_GT (step.back().on, samplesAt (s, from + 1.0) - 750) << "the last tick plays near the step's end";
+        }
+
+        for (const int blockSize : blockSizes)
+        {
+            SCOPED_TRACE ("blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
+            expectSameNotes (reference, play (s, blockSize));
+        }
     }
 }
 
