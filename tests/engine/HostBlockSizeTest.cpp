@@ -16,8 +16,9 @@ using nox::test::HeardNote;
 using nox::test::ProcessorRun;
 
 // 0 stands for blocks of random sizes from 1 to 8192, as a host that splits
-// its blocks around automation or at its loop end gives them.
-const int blockSizes[] = { 1, 7, 64, 512, 1024, 4096, 8192, 0 };
+// its blocks around automation gives them; a negative size for blocks of that
+// size that a host cuts where its loop wraps.
+const int blockSizes[] = { 1, 7, 64, 512, 1024, 4096, 8192, 0, -8192 };
 constexpr int referenceBlockSize = 64;
 constexpr int largestBlock = 8192;
 
@@ -64,16 +65,34 @@ std::vector<HeardNote> play (const Playing& s, int blockSize)
         run.addInput (samplesAt (s, up), juce::MidiMessage::noteOff (1, 48));
     }
     juce::Random sizes (5);
-    if (blockSize > 0)
-        run.render (samplesAt (s, s.beats), blockSize);
-    else
-        run.render (samplesAt (s, s.beats), [&sizes] { return 1 + sizes.nextInt (largestBlock); });
+    const double beatsPerSample = s.bpm / 60.0 / s.rate;
+    const auto nextBlockSize = [&]
+    {
+        if (blockSize > 0)
+            return blockSize;
+        if (blockSize == 0)
+            return 1 + sizes.nextInt (largestBlock);
+        // The block ends on the first sample at or past the loop end; the
+        // next one starts back in the loop.
+        int size = -blockSize;
+        if (s.looping && run.head.ppq < s.loopEnd)
+            size = juce::jmin (size, juce::jmax (1, (int) std::ceil ((s.loopEnd - run.head.ppq) / beatsPerSample - 1.0e-6)));
+        return size;
+    };
+    run.render (samplesAt (s, s.beats), nextBlockSize);
     run.stop (blockSize > 0 ? blockSize : 512);
 
     int unmatched = 0;
     auto notes = nox::test::heardNotes (run.events, &unmatched);
     EXPECT_EQ (unmatched, 0) << "blocks of " << blockSize;
     return notes;
+}
+
+std::string nameOf (int blockSize)
+{
+    if (blockSize > 0)
+        return "blocks of " + std::to_string (blockSize);
+    return blockSize == 0 ? std::string ("blocks of random sizes") : "blocks of " + std::to_string (-blockSize) + " cut at the loop end";
 }
 
 std::string describe (const std::vector<HeardNote>& notes)
@@ -144,7 +163,7 @@ TEST (HostBlockSize, AChainerStepOf32TicksWithSwingPlaysAllItsTicks)
 
         for (const int blockSize : blockSizes)
         {
-            SCOPED_TRACE ("blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
+            SCOPED_TRACE (nameOf (blockSize));
             expectSameNotes (reference, play (s, blockSize));
         }
     }
@@ -197,7 +216,7 @@ TEST (HostBlockSize, ShortLoopsPlayEveryPassAsAtSmallBlocks)
 
         for (const int blockSize : blockSizes)
         {
-            SCOPED_TRACE ("blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
+            SCOPED_TRACE (nameOf (blockSize));
             expectSameNotes (reference, play (s, blockSize));
         }
     }
@@ -229,7 +248,7 @@ TEST (HostBlockSize, AGateTriggerStartsAndStopsAtItsKey)
 
     for (const int blockSize : blockSizes)
     {
-        SCOPED_TRACE ("blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
+        SCOPED_TRACE (nameOf (blockSize));
         expectSameNotes (reference, play (s, blockSize));
     }
 
@@ -239,7 +258,7 @@ TEST (HostBlockSize, AGateTriggerStartsAndStopsAtItsKey)
         s.parameters.push_back ({ block3Tie1 + step, 1.0f });
     for (const int blockSize : blockSizes)
     {
-        SCOPED_TRACE ("tied, blocks of " + (blockSize > 0 ? std::to_string (blockSize) : std::string ("random sizes")));
+        SCOPED_TRACE ("tied, " + nameOf (blockSize));
         const auto tied = play (s, blockSize);
         ASSERT_FALSE (tied.empty());
         EXPECT_NEAR ((double) tied.front().on, (double) samplesAt (s, 2.0) + 5.0, 1.0);
