@@ -75,6 +75,10 @@ public:
     MidiRecorder& getRecorder() noexcept { return recorder; }
     juce::dsp::AudioBlock<float>& getModulationBlock() noexcept { return modulationBlock; }
 
+    // Raised when a looping block ends within 0.05 beat of the loop end,
+    // lowered by a restart or within 0.5 beat after the loop start; the
+    // modulation units read it. The chainer takes the loop end's nearness
+    // sample by sample from the block's segments instead.
     bool loopRestartArmed = false;
     bool transportStopped = false;
     bool blockResyncPending = false;
