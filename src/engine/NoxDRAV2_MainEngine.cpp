@@ -140,8 +140,8 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
     // begins, where the loop end comes near and where a trigger key starts or
     // stops the chainer, each as a host block of its own: what it plays then
     // does not depend on where the host's blocks begin.
-    std::array<Segment, BlockTransport::maxLoopPoints + MidiTriggerState::maxChanges + 1> segments;
-    const int numSegments = splitIntoSegments (transport, n, segments.data(), (int) segments.size());
+    const int numSegments = splitIntoSegments (transport, n);
+    const bool triggerRunning = midiTrigger.running;
     if (numSegments == 1)
     {
         playSegment (output, scale, transport, segments[0], controlBlock, snapshotSelection);
@@ -157,6 +157,7 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
             output.addEvents (segmentOutput, 0, segment.length, segment.start);
         }
     }
+    midiTrigger.running = triggerRunning;
 
     if (transport.playing)
     {
@@ -169,6 +170,7 @@ NoxDRAV2_MainEngine::BlockTransport NoxDRAV2_MainEngine::followTransport (
     const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n)
 {
     BlockTransport t;
+    loopPoints.count = 0;
     if (! position.hasValue() || ! position->getIsPlaying() || runsStandalone())
     {
         transportStopped = true;
@@ -274,7 +276,7 @@ void NoxDRAV2_MainEngine::findLoopRestart (BlockTransport& t, double loopStart, 
                          && (restartDueAtStart || ppq <= expectedPpq - lastBlockBeats);
     t.armedAtStart = near (ppq);
     if (jumpedBack)
-        t.addLoopPoint ({ 0, ppq, true, near (ppq) });
+        loopPoints.add ({ 0, ppq, true, near (ppq) });
 
     // Every sample that reaches the loop end begins the next pass where a
     // looping host puts it; a sample that lands on the loop end counts as
@@ -290,15 +292,15 @@ void NoxDRAV2_MainEngine::findLoopRestart (BlockTransport& t, double loopStart, 
         {
             sum = loopStart + std::fmod (juce::jmax (sum - loopEnd, 0.0), length);
             armed = near (sum);
-            if (t.numLoopPoints > 0 && t.loopPoints[(size_t) t.numLoopPoints - 1].sample == i)
-                t.loopPoints[(size_t) t.numLoopPoints - 1] = { i, sum, true, armed };
+            if (loopPoints.count > 0 && loopPoints.items[(size_t) loopPoints.count - 1].sample == i)
+                loopPoints.items[(size_t) loopPoints.count - 1] = { i, sum, true, armed };
             else
-                t.addLoopPoint ({ i, sum, true, armed });
+                loopPoints.add ({ i, sum, true, armed });
         }
         else if (! armed && near (sum))
         {
             armed = true;
-            t.addLoopPoint ({ i, sum, false, true });
+            loopPoints.add ({ i, sum, false, true });
         }
     }
 
@@ -308,9 +310,9 @@ void NoxDRAV2_MainEngine::findLoopRestart (BlockTransport& t, double loopStart, 
     lastBlockBeats = n * F;
     loopFollowed = true;
 
-    for (int i = 0; i < t.numLoopPoints; ++i)
+    for (int i = 0; i < loopPoints.count; ++i)
     {
-        const auto& point = t.loopPoints[(size_t) i];
+        const auto& point = loopPoints.items[(size_t) i];
         if (point.restart)
         {
             t.restartOffset = point.sample;
@@ -324,8 +326,9 @@ void NoxDRAV2_MainEngine::findLoopRestart (BlockTransport& t, double loopStart, 
     lastPpq = (float) ppq;
 }
 
-int NoxDRAV2_MainEngine::splitIntoSegments (const BlockTransport& t, int n, Segment* segments, int capacity) const noexcept
+int NoxDRAV2_MainEngine::splitIntoSegments (const BlockTransport& t, int n) noexcept
 {
+    constexpr int capacity = maxSegments;
     const bool triggerOn = midiTrigger.mode >= 0;
     Segment current;
     current.ppq = t.ppq;
@@ -343,7 +346,7 @@ int NoxDRAV2_MainEngine::splitIntoSegments (const BlockTransport& t, int n, Segm
         if (sample < first || sample <= current.start || sample >= n || count >= capacity - 1)
             return false;
         current.length = sample - current.start;
-        segments[count++] = current;
+        segments[(size_t) count++] = current;
         current.start = sample;
         current.ppq = refPpq + (double) (sample - refSample) * t.beatsPerSample;
         current.restart = false;
@@ -353,13 +356,13 @@ int NoxDRAV2_MainEngine::splitIntoSegments (const BlockTransport& t, int n, Segm
 
     int loopIndex = 0, triggerIndex = 0;
     const int numChanges = triggerOn ? juce::jlimit (0, MidiTriggerState::maxChanges, midiTrigger.numChanges) : 0;
-    while (loopIndex < t.numLoopPoints || triggerIndex < numChanges)
+    while (loopIndex < loopPoints.count || triggerIndex < numChanges)
     {
-        const int loopSample = loopIndex < t.numLoopPoints ? t.loopPoints[(size_t) loopIndex].sample : n;
+        const int loopSample = loopIndex < loopPoints.count ? loopPoints.items[(size_t) loopIndex].sample : n;
         const int triggerSample = triggerIndex < numChanges ? midiTrigger.changes[(size_t) triggerIndex].sample : n;
-        if (loopSample <= triggerSample && loopIndex < t.numLoopPoints)
+        if (loopSample <= triggerSample && loopIndex < loopPoints.count)
         {
-            const auto& point = t.loopPoints[(size_t) loopIndex++];
+            const auto& point = loopPoints.items[(size_t) loopIndex++];
             splitAt (point.sample);
             refPpq = point.ppq;
             refSample = point.sample;
@@ -376,7 +379,7 @@ int NoxDRAV2_MainEngine::splitIntoSegments (const BlockTransport& t, int n, Segm
         }
     }
     current.length = n - current.start;
-    segments[count++] = current;
+    segments[(size_t) count++] = current;
     return count;
 }
 
@@ -399,11 +402,12 @@ void NoxDRAV2_MainEngine::playSegment (juce::MidiBuffer& output, NoxRootScaleHan
     if (t.playing && segment.restart)
         chainerPlayer.stepper.syncForRestart (segment.ppq, 0);
 
-    MidiTriggerState trigger = midiTrigger;
-    trigger.running = segment.triggerRunning;
+    // The trigger's state in this segment; the caller puts back the state
+    // the block ends in.
+    midiTrigger.running = segment.triggerRunning;
 
     bool endTies = false;
-    const auto chainer = chainerPlayer.process (t.playing, segment.ppq, local.alignOffset, trigger, snapshotSelection,
+    const auto chainer = chainerPlayer.process (t.playing, segment.ppq, local.alignOffset, midiTrigger, snapshotSelection,
                                                 endTies, local.restartOffset, segment.armed, n);
 
     if (t.playing && chainer.chainerOn)

@@ -107,25 +107,30 @@ private:
         double loopEnd = 0.0;
         double beatsPerSample = 0.0;
 
-        // Where the block's host position wraps back to the loop start, or
-        // comes within the last stretch before the loop end, the chainer
-        // stage splits the block as a host that splits its blocks would.
-        struct LoopPoint
-        {
-            int sample = 0;
-            double ppq = 0.0;
-            bool restart = false; // a new pass begins here
-            bool armed = false;   // the loop end is near from here on
-        };
-        static constexpr int maxLoopPoints = 64;
-        std::array<LoopPoint, maxLoopPoints> loopPoints {};
-        int numLoopPoints = 0;
+        // The loop end is near at the block's first sample.
         bool armedAtStart = false;
+    };
 
-        void addLoopPoint (const LoopPoint& p) noexcept
+    // Where the block's host position wraps back to the loop start, or comes
+    // within the last stretch before the loop end: the chainer stage splits
+    // the block there as a host that splits its blocks would.
+    struct LoopPoint
+    {
+        int sample;
+        double ppq;
+        bool restart; // a new pass begins here
+        bool armed;   // the loop end is near from here on
+    };
+    struct LoopPointList
+    {
+        static constexpr int capacity = 64;
+        std::array<LoopPoint, capacity> items;
+        int count = 0;
+
+        void add (const LoopPoint& p) noexcept
         {
-            if (numLoopPoints < maxLoopPoints)
-                loopPoints[(size_t) numLoopPoints++] = p;
+            if (count < capacity)
+                items[(size_t) count++] = p;
         }
     };
 
@@ -141,6 +146,7 @@ private:
         bool triggerRunning = false;
         bool triggerReleased = false; // begins at a trigger key that stopped the chainer
     };
+    static constexpr int maxSegments = LoopPointList::capacity + MidiTriggerState::maxChanges + 1;
 
     // The steps of one block, in order.
     BlockTransport followTransport (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n);
@@ -148,8 +154,8 @@ private:
     void startAfterStop();
     void renderUnits (juce::dsp::AudioBlock<float> controlBlock, ModDisplayValues* displayValues,
                       const BlockTransport& transport, int n);
-    // Splits the block into segments; returns how many.
-    int splitIntoSegments (const BlockTransport& transport, int n, Segment* segments, int capacity) const noexcept;
+    // Splits the block into `segments`; returns how many.
+    int splitIntoSegments (const BlockTransport& transport, int n) noexcept;
     // Plays the chainer, the block players and the note output over one
     // segment, with event positions counted from the segment's start.
     void playSegment (juce::MidiBuffer& output, NoxRootScaleHandler& scale, const BlockTransport& transport,
@@ -204,7 +210,10 @@ private:
     double lastBlockBeats = 0.0;
     bool restartDueAtStart = false;
 
-    // Where the chainer stage's output is gathered when it splits a block.
+    // This block's loop points and segments, and where the chainer stage's
+    // output is gathered when it splits a block.
+    LoopPointList loopPoints;
+    std::array<Segment, maxSegments> segments;
     juce::MidiBuffer segmentOutput;
 
     JUCE_DECLARE_NON_COPYABLE (NoxDRAV2_MainEngine)
