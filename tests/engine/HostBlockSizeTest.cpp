@@ -4,6 +4,7 @@
 // through the real processor at host block sizes from 1 to 8192 and is
 // compared with blocks of 64, within the engine's one-sample rounding.
 #include "ProcessorRun.h"
+#include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -264,4 +265,30 @@ TEST (HostBlockSize, AGateTriggerStartsAndStopsAtItsKey)
         EXPECT_NEAR ((double) tied.front().on, (double) samplesAt (s, 2.0) + 5.0, 1.0);
         EXPECT_EQ (tied.front().off, release);
     }
+}
+
+TEST (HostBlockSize, SplittingLongBlocksAllocatesNothing)
+{
+    // Several loop passes and trigger keys in every host block of 8192.
+    ProcessorRun run (8192);
+    for (const auto& [index, value] : eightPitchedSteps (1))
+        run.set (index, value);
+    run.set (triggerOnOff, 1.0f);
+    run.set (triggerMode, 1.0f);
+    run.head.bpm = 300.0;
+    run.head.looping = true;
+    run.head.loopStart = 1.0;
+    run.head.loopEnd = 1.25;
+    for (juce::int64 t = 0; t < 48000 * 4; t += 1500)
+        run.addInput (t, t % 3000 == 0 ? juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, 48));
+
+    run.render (48000, 8192); // warm-up
+    juce::int64 allocations = 0;
+    {
+        nox::test::ScopedAllocationCount guard;
+        run.render (48000 * 2, 8192);
+        allocations = (juce::int64) guard.allocations();
+    }
+    EXPECT_EQ (allocations, 0);
+    EXPECT_GT (run.events.size(), 100u);
 }
