@@ -267,16 +267,16 @@ void NoxDRAV2_MainEngine::findLoopRestart (BlockTransport& t, double loopStart, 
     // The loop end is near for a sample whose position is within this much
     // of it.
     constexpr double armingDistance = 0.05;
-    const auto near = [loopEnd] (double position) { return loopEnd - position < armingDistance; };
+    const auto nearEnd = [loopEnd] (double position) { return loopEnd - position < armingDistance; };
 
     // The host has jumped back when it reports a position behind the start
     // of the last block, taken where the loop's wrap puts it, or when the
     // last block ended exactly at the loop end.
     const bool jumpedBack = loopFollowed && ppq >= loopStart - loopEndMargin
                          && (restartDueAtStart || ppq <= expectedPpq - lastBlockBeats);
-    t.armedAtStart = near (ppq);
+    t.armedAtStart = nearEnd (ppq);
     if (jumpedBack)
-        loopPoints.add ({ 0, ppq, true, near (ppq) });
+        loopPoints.add ({ 0, ppq, true, nearEnd (ppq) });
 
     // Every sample that reaches the loop end begins the next pass where a
     // looping host puts it; a sample that lands on the loop end counts as
@@ -291,13 +291,13 @@ void NoxDRAV2_MainEngine::findLoopRestart (BlockTransport& t, double loopStart, 
         if (length > 0.0 && sum >= loopEnd - loopEndMargin)
         {
             sum = loopStart + std::fmod (juce::jmax (sum - loopEnd, 0.0), length);
-            armed = near (sum);
+            armed = nearEnd (sum);
             if (loopPoints.count > 0 && loopPoints.items[(size_t) loopPoints.count - 1].sample == i)
                 loopPoints.items[(size_t) loopPoints.count - 1] = { i, sum, true, armed };
             else
                 loopPoints.add ({ i, sum, true, armed });
         }
-        else if (! armed && near (sum))
+        else if (! armed && nearEnd (sum))
         {
             armed = true;
             loopPoints.add ({ i, sum, false, true });
