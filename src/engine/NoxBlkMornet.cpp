@@ -92,16 +92,19 @@ void NoxBlkMornet::advance (double increment, int start, int direction, int numS
     direction = juce::jlimit (0, 3, direction);
     count = juce::jlimit (0, (int) phaseBuffer.size(), count);
 
+    const double phaseBefore = lengthTable.phase;
     writeBlockPhases (increment, count);
-    if (count <= 0)
+    if (count <= 0 || stepsStarted >= layout.ticksPerChainerStep())
         return;
 
+    // A block of 32 ticks reaches the phase 1 on the last sample of its
+    // chainer step and wraps there, so the end of the call does not tell
+    // whether a delayed tick was reached: the phase before any wrap does.
     const double w = slotOffset (layout.numSteps, layout.repeats, swing, shifts);
-    if (phaseBuffer[(size_t) count - 1] - w < 0.0 || stepsStarted >= layout.ticksPerChainerStep())
+    if (phaseBefore + (double) count * increment - w < 0.0)
         return;
 
-    countWrapIn (count);
-    queueStartingTicks (layout, directionKinds[(size_t) direction], start, count, w, queue);
+    queueStartingTicks (layout, directionKinds[(size_t) direction], start, count, w, phaseBefore, queue);
 }
 
 void NoxBlkMornet::writeBlockPhases (double increment, int count) noexcept
@@ -119,23 +122,19 @@ void NoxBlkMornet::writeBlockPhases (double increment, int count) noexcept
     lengthTable.phase = wrapToUnit (phase);
 }
 
-void NoxBlkMornet::countWrapIn (int count) noexcept
-{
-    for (int j = 1; j < count; ++j)
-    {
-        if (phaseBuffer[(size_t) j] < phaseBuffer[0])
-        {
-            ++wrapCount;
-            return;
-        }
-    }
-}
-
 void NoxBlkMornet::queueStartingTicks (const TickLayout& layout, int kind, int start, int count, double w,
-                                       StepQueue& queue) noexcept
+                                       double phaseBefore, StepQueue& queue) noexcept
 {
+    double previous = phaseBefore;
     for (int j = 0; j < count; ++j)
     {
+        // A wrap counts at its own sample while ticks are still to come, so
+        // the count, and the steps it picks later, do not depend on where
+        // the host's blocks begin.
+        if (phaseBuffer[(size_t) j] < previous)
+            ++wrapCount;
+        previous = phaseBuffer[(size_t) j];
+
         // No clamp at 0: a delayed tick 0 starts at the sample where the shifted
         // phase crosses zero, not at the first sample of the host block. The
         // tiny margin lets a tick that falls exactly on a sample start there,

@@ -129,12 +129,11 @@ private:
     // Sets the block phase increment and writes the phase of each of count
     // samples into phaseBuffer, moving the block phase on.
     void writeBlockPhases (double increment, int count) noexcept;
-    // Counts one wrap when the block phase wraps within the count samples.
-    void countWrapIn (int count) noexcept;
-    // Queues every tick whose shifted phase is crossed in the count samples;
-    // w is the offset of the next tick's slot.
+    // Queues every tick whose shifted phase is crossed in the count samples
+    // and counts a wrap of the block phase among them; w is the offset of the
+    // next tick's slot, phaseBefore the block phase before the first sample.
     void queueStartingTicks (const TickLayout& layout, int kind, int start, int count, double w,
-                             StepQueue& queue) noexcept;
+                             double phaseBefore, StepQueue& queue) noexcept;
     // Makes tick the current one and queues its step.
     void startTick (int tick, int numSteps, int kind, int sampleOffset, StepQueue& queue) noexcept;
 };

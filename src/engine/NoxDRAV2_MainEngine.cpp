@@ -87,6 +87,7 @@ void NoxDRAV2_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
     midiOutput.prepare (maxBlock);
     recorder.prepare (spec);
+    segmentOutput.ensureSize (8192);
 }
 
 void NoxDRAV2_MainEngine::propagateTempo()
@@ -135,18 +136,28 @@ void NoxDRAV2_MainEngine::process (juce::MidiBuffer& hostMidi,
     auto controlBlock = modulationBlock.getSubBlock (0, (size_t) n);
     renderUnits (controlBlock, displayValues, transport, n);
 
-    bool endTies = false;
-    const auto chainer = chainerPlayer.process (transport.playing, transport.ppq, transport.alignOffset, midiTrigger,
-                                                snapshotSelection, endTies, transport.restartOffset, loopRestartArmed, n);
-
-    if (transport.playing && chainer.chainerOn)
-        playChainerStep (output, scale, chainer, controlBlock, transport, n);
+    // The chainer stage plays the block in stretches split where a loop pass
+    // begins, where the loop end comes near and where a trigger key starts or
+    // stops the chainer, each as a host block of its own: what it plays then
+    // does not depend on where the host's blocks begin.
+    const int numSegments = splitIntoSegments (transport, n);
+    const bool triggerRunning = midiTrigger.running;
+    if (numSegments == 1)
+    {
+        playSegment (output, scale, transport, segments[0], controlBlock, snapshotSelection);
+    }
     else
-        stopPlaying (output, n);
-
-    // A MIDI trigger released the chainer: tied notes end with it.
-    if (endTies)
-        flushTiedNotes (output, n);
+    {
+        for (int i = 0; i < numSegments; ++i)
+        {
+            const auto& segment = segments[(size_t) i];
+            segmentOutput.clear();
+            playSegment (segmentOutput, scale, transport, segment,
+                         controlBlock.getSubBlock ((size_t) segment.start, (size_t) segment.length), snapshotSelection);
+            output.addEvents (segmentOutput, 0, segment.length, segment.start);
+        }
+    }
+    midiTrigger.running = triggerRunning;
 
     if (transport.playing)
     {
@@ -159,6 +170,7 @@ NoxDRAV2_MainEngine::BlockTransport NoxDRAV2_MainEngine::followTransport (
     const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n)
 {
     BlockTransport t;
+    loopPoints.count = 0;
     if (! position.hasValue() || ! position->getIsPlaying() || runsStandalone())
     {
         transportStopped = true;
@@ -190,6 +202,7 @@ NoxDRAV2_MainEngine::BlockTransport NoxDRAV2_MainEngine::followTransport (
     }
     // A host that reports the loop start a last bit short after its jump
     // back is still inside the loop.
+    const bool hostLooping = looping;
     if (ppq < loopStart - loopEndMargin || ppq > loopEnd)
         looping = false;
 
@@ -222,65 +235,190 @@ NoxDRAV2_MainEngine::BlockTransport NoxDRAV2_MainEngine::followTransport (
         }
     }
 
-    if (playing && looping)
+    t.beatsPerSample = 1.0 / (sampleRate / (bpm / 60.0));
+    t.looping = playing && looping;
+    t.hostLooping = playing && hostLooping;
+    t.loopStart = loopStart;
+    t.loopEnd = loopEnd;
+    // A block that begins before the loop start and runs up to the loop end
+    // wraps there as well: the host's cycle takes the play head back however
+    // it came into the loop.
+    const bool entersLoop = t.hostLooping && ! looping && ppq < loopStart && loopEnd > loopStart
+                         && ppq + n * t.beatsPerSample >= loopEnd - loopEndMargin;
+    if (t.looping || entersLoop)
         findLoopRestart (t, loopStart, loopEnd, n);
+    else
+        loopFollowed = false;
 
     if (playing && transportStopped)
         startAfterStop();
-
-    // A loop restart plays the chainer step that holds the restart position:
-    // the chainer takes that position first, then picks the step.
-    if (t.restartOffset >= 0)
-        chainerPlayer.stepper.syncForRestart (t.restartPpq, juce::jmax (t.restartOffset - alignOffset, 0));
     return t;
 }
 
 void NoxDRAV2_MainEngine::findLoopRestart (BlockTransport& t, double loopStart, double loopEnd, int n)
 {
     const double ppq = t.ppq;
-    const double sampleRate = processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 1000.0;
-    const double beatsPerSample = 1.0 / (sampleRate / (bpm / 60.0));
-    const double blockEnd = ppq + n * beatsPerSample;
+    const double F = t.beatsPerSample;
+    const double length = loopEnd - loopStart;
+    const double blockEnd = ppq + n * F;
     if (loopEnd - blockEnd < 0.05)
         loopRestartArmed = true;
 
-    if (loopRestartArmed)
+    // The loop end is near for a sample whose position is within this much
+    // of it.
+    constexpr double armingDistance = 0.05;
+    const auto nearEnd = [loopEnd] (double position) { return loopEnd - position < armingDistance; };
+
+    // The host has jumped back when it reports a position behind the start
+    // of the last block, taken where the loop's wrap puts it, or when the
+    // last block ended exactly at the loop end.
+    const bool jumpedBack = loopFollowed && ppq >= loopStart - loopEndMargin
+                         && (restartDueAtStart || ppq <= expectedPpq - lastBlockBeats);
+    t.armedAtStart = nearEnd (ppq);
+    if (jumpedBack)
+        loopPoints.add ({ 0, ppq, true, nearEnd (ppq) });
+
+    // Every sample that reaches the loop end begins the next pass where a
+    // looping host puts it; a sample that lands on the loop end counts as
+    // there, whatever the last bits of the host's position and of the
+    // running sum say. A loop shorter than the block wraps more than once.
+    double sum = ppq;
+    bool armed = t.armedAtStart;
+    for (int i = 0; i < n; ++i)
     {
-        if ((double) lastPpq >= std::fmod (blockEnd, loopEnd))
+        if (i > 0)
+            sum += F;
+        if (length > 0.0 && sum >= loopEnd - loopEndMargin)
         {
-            // The first sample at the loop end or past it starts the
-            // next pass; a sample that lands on the loop end counts as
-            // there, whatever the last bits of the host's position and
-            // of the running sum say, the block's first sample too.
-            double sum = ppq;
-            for (int i = 0; i <= n; ++i)
-            {
-                if (i > 0)
-                    sum += beatsPerSample;
-                if (sum >= loopEnd - loopEndMargin)
-                {
-                    t.restartOffset = juce::jmin (i, n - 1);
-                    loopRestartArmed = false;
-                    t.restartPpq = loopStart + juce::jmax (sum - loopEnd, 0.0);
-                    break;
-                }
-            }
+            sum = loopStart + std::fmod (juce::jmax (sum - loopEnd, 0.0), length);
+            armed = nearEnd (sum);
+            if (loopPoints.count > 0 && loopPoints.items[(size_t) loopPoints.count - 1].sample == i)
+                loopPoints.items[(size_t) loopPoints.count - 1] = { i, sum, true, armed };
+            else
+                loopPoints.add ({ i, sum, true, armed });
         }
-        if (t.restartOffset == -1 && (double) lastPpq >= ppq)
+        else if (! armed && nearEnd (sum))
         {
-            // The host has already jumped back: the pass starts here,
-            // at the position it reports.
-            t.restartOffset = 0;
-            loopRestartArmed = false;
-            t.restartPpq = ppq;
+            armed = true;
+            loopPoints.add ({ i, sum, false, true });
         }
-        if (ppq - loopStart < 0.5)
-            loopRestartArmed = false;
     }
 
-    if (loopEnd - ppq > 0.2)
-        chainerPlayer.stepper.requestResync();
+    const double next = sum + F;
+    restartDueAtStart = length > 0.0 && next >= loopEnd - loopEndMargin;
+    expectedPpq = restartDueAtStart ? loopStart + juce::jmax (next - loopEnd, 0.0) : next;
+    lastBlockBeats = n * F;
+    loopFollowed = true;
+
+    for (int i = 0; i < loopPoints.count; ++i)
+    {
+        const auto& point = loopPoints.items[(size_t) i];
+        if (point.restart)
+        {
+            t.restartOffset = point.sample;
+            t.restartPpq = point.ppq;
+            loopRestartArmed = false;
+            break;
+        }
+    }
+    if (loopRestartArmed && ppq - loopStart < 0.5)
+        loopRestartArmed = false;
     lastPpq = (float) ppq;
+}
+
+int NoxDRAV2_MainEngine::splitIntoSegments (const BlockTransport& t, int n) noexcept
+{
+    constexpr int capacity = maxSegments;
+    const bool triggerOn = midiTrigger.mode >= 0;
+    Segment current;
+    current.ppq = t.ppq;
+    current.armed = t.armedAtStart;
+    current.triggerRunning = triggerOn ? midiTrigger.runningAtStart : midiTrigger.running;
+    int count = 0;
+    double refPpq = t.ppq;
+    int refSample = 0;
+
+    // Before an aligned start nothing plays: what changes there holds from
+    // the start on.
+    const int first = juce::jlimit (0, n - 1, t.alignOffset);
+    const auto splitAt = [&] (int sample)
+    {
+        if (sample < first || sample <= current.start || sample >= n || count >= capacity - 1)
+            return false;
+        current.length = sample - current.start;
+        segments[(size_t) count++] = current;
+        current.start = sample;
+        current.ppq = refPpq + (double) (sample - refSample) * t.beatsPerSample;
+        current.restart = false;
+        current.triggerReleased = false;
+        return true;
+    };
+
+    int loopIndex = 0, triggerIndex = 0;
+    const int numChanges = triggerOn ? juce::jlimit (0, MidiTriggerState::maxChanges, midiTrigger.numChanges) : 0;
+    while (loopIndex < loopPoints.count || triggerIndex < numChanges)
+    {
+        const int loopSample = loopIndex < loopPoints.count ? loopPoints.items[(size_t) loopIndex].sample : n;
+        const int triggerSample = triggerIndex < numChanges ? midiTrigger.changes[(size_t) triggerIndex].sample : n;
+        if (loopSample <= triggerSample && loopIndex < loopPoints.count)
+        {
+            const auto& point = loopPoints.items[(size_t) loopIndex++];
+            splitAt (point.sample);
+            refPpq = point.ppq;
+            refSample = point.sample;
+            current.ppq = refPpq + (double) (current.start - refSample) * t.beatsPerSample;
+            current.restart = current.restart || point.restart;
+            current.armed = point.armed;
+        }
+        else
+        {
+            const auto& change = midiTrigger.changes[(size_t) triggerIndex++];
+            splitAt (change.sample);
+            current.triggerRunning = change.running;
+            current.triggerReleased = ! change.running;
+        }
+    }
+    current.length = n - current.start;
+    segments[(size_t) count++] = current;
+    return count;
+}
+
+void NoxDRAV2_MainEngine::playSegment (juce::MidiBuffer& output, NoxRootScaleHandler& scale, const BlockTransport& t,
+                                       const Segment& segment, juce::dsp::AudioBlock<float> controlBlock,
+                                       SnapshotSelection& snapshotSelection)
+{
+    const int n = segment.length;
+    BlockTransport local = t;
+    local.ppq = segment.ppq;
+    local.alignOffset = segment.start == 0 ? t.alignOffset : 0;
+    local.restartOffset = segment.restart ? 0 : -1;
+    local.restartPpq = segment.ppq;
+
+    const bool insideLoop = t.hostLooping && segment.ppq >= t.loopStart - loopEndMargin && segment.ppq <= t.loopEnd;
+    if (insideLoop && t.loopEnd - segment.ppq > 0.2)
+        chainerPlayer.stepper.requestResync();
+    // A pass plays the chainer step that holds its start position: the
+    // chainer takes that position first, then picks the step.
+    if (t.playing && segment.restart)
+        chainerPlayer.stepper.syncForRestart (segment.ppq, 0);
+
+    // The trigger's state in this segment; the caller puts back the state
+    // the block ends in.
+    midiTrigger.running = segment.triggerRunning;
+
+    bool endTies = false;
+    const auto chainer = chainerPlayer.process (t.playing, segment.ppq, local.alignOffset, midiTrigger, snapshotSelection,
+                                                endTies, local.restartOffset, segment.armed, n);
+
+    if (t.playing && chainer.chainerOn)
+        playChainerStep (output, scale, chainer, controlBlock, local, n);
+    else
+        stopPlaying (output, n);
+
+    // A MIDI trigger released the chainer: tied notes end with it, at the
+    // key's own sample.
+    if (endTies)
+        flushTiedNotes (output, segment.triggerReleased ? 1 : n);
 }
 
 void NoxDRAV2_MainEngine::startAfterStop()

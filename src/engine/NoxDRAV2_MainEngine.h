@@ -75,6 +75,10 @@ public:
     MidiRecorder& getRecorder() noexcept { return recorder; }
     juce::dsp::AudioBlock<float>& getModulationBlock() noexcept { return modulationBlock; }
 
+    // Raised when a looping block ends within 0.05 beat of the loop end,
+    // lowered by a restart or within 0.5 beat after the loop start; the
+    // modulation units read it. The chainer takes the loop end's nearness
+    // sample by sample from the block's segments instead.
     bool loopRestartArmed = false;
     bool transportStopped = false;
     bool blockResyncPending = false;
@@ -97,7 +101,52 @@ private:
         // and the host position of that sample.
         int restartOffset = -1;
         double restartPpq = 0.0;
+        bool looping = false;
+        bool hostLooping = false;
+        double loopStart = 0.0;
+        double loopEnd = 0.0;
+        double beatsPerSample = 0.0;
+
+        // The loop end is near at the block's first sample.
+        bool armedAtStart = false;
     };
+
+    // Where the block's host position wraps back to the loop start, or comes
+    // within the last stretch before the loop end: the chainer stage splits
+    // the block there as a host that splits its blocks would.
+    struct LoopPoint
+    {
+        int sample;
+        double ppq;
+        bool restart; // a new pass begins here
+        bool armed;   // the loop end is near from here on
+    };
+    struct LoopPointList
+    {
+        static constexpr int capacity = 64;
+        std::array<LoopPoint, capacity> items;
+        int count = 0;
+
+        void add (const LoopPoint& p) noexcept
+        {
+            if (count < capacity)
+                items[(size_t) count++] = p;
+        }
+    };
+
+    // A stretch of the host block that the chainer stage plays as a block of
+    // its own: the loop state and the trigger state hold all through it.
+    struct Segment
+    {
+        int start = 0;
+        int length = 0;
+        double ppq = 0.0;
+        bool restart = false;
+        bool armed = false;
+        bool triggerRunning = false;
+        bool triggerReleased = false; // begins at a trigger key that stopped the chainer
+    };
+    static constexpr int maxSegments = LoopPointList::capacity + MidiTriggerState::maxChanges + 1;
 
     // The steps of one block, in order.
     BlockTransport followTransport (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n);
@@ -105,6 +154,13 @@ private:
     void startAfterStop();
     void renderUnits (juce::dsp::AudioBlock<float> controlBlock, ModDisplayValues* displayValues,
                       const BlockTransport& transport, int n);
+    // Splits the block into `segments`; returns how many.
+    int splitIntoSegments (const BlockTransport& transport, int n) noexcept;
+    // Plays the chainer, the block players and the note output over one
+    // segment, with event positions counted from the segment's start.
+    void playSegment (juce::MidiBuffer& output, NoxRootScaleHandler& scale, const BlockTransport& transport,
+                      const Segment& segment, juce::dsp::AudioBlock<float> controlBlock,
+                      SnapshotSelection& snapshotSelection);
     void playChainerStep (juce::MidiBuffer& output, NoxRootScaleHandler& scale, const ChainerStepResult& chainer,
                           juce::dsp::AudioBlock<float> controlBlock, const BlockTransport& transport, int n);
     void stopPlaying (juce::MidiBuffer& output, int n);
@@ -144,6 +200,21 @@ private:
     // A loop restart has ended the pass and the restart's chainer step has
     // not begun yet: the block of the pass's last chainer step stays silent.
     bool passEnded = false;
+
+    // The host position the next block starts at if the host neither jumps
+    // nor relocates (wrapped at the loop end as a looping host wraps it), and
+    // whether a loop pass begins exactly at that block's first sample. A
+    // position behind it by more than a block is a jump back.
+    bool loopFollowed = false;
+    double expectedPpq = 0.0;
+    double lastBlockBeats = 0.0;
+    bool restartDueAtStart = false;
+
+    // This block's loop points and segments, and where the chainer stage's
+    // output is gathered when it splits a block.
+    LoopPointList loopPoints;
+    std::array<Segment, maxSegments> segments;
+    juce::MidiBuffer segmentOutput;
 
     JUCE_DECLARE_NON_COPYABLE (NoxDRAV2_MainEngine)
 };

@@ -66,6 +66,15 @@ void NoxDRAV2_MidiInputProcessor::rebuildKeyMap() noexcept
         snapshotKeys = { b, b + numSnapshotKeys };
 }
 
+void NoxDRAV2_MidiInputProcessor::addTriggerChange (MidiTriggerState& trigger, int sample) noexcept
+{
+    // Past the list's end the last entry takes the newest key, so the state
+    // the block ends in is always right.
+    const int index = juce::jmin (trigger.numChanges, MidiTriggerState::maxChanges - 1);
+    trigger.changes[(size_t) index] = { juce::jmax (sample, 0), running };
+    trigger.numChanges = index + 1;
+}
+
 void NoxDRAV2_MidiInputProcessor::process (const juce::MidiBuffer& hostMidi,
                                            TransposeEvents& transposeEvents,
                                            MidiTriggerState& trigger,
@@ -79,6 +88,8 @@ void NoxDRAV2_MidiInputProcessor::process (const juce::MidiBuffer& hostMidi,
     const bool triggerEnabled = settings.triggerOn.load (std::memory_order_relaxed);
     const int mode = juce::jlimit (0, 1, settings.triggerMode.load (std::memory_order_relaxed));
 
+    trigger.runningAtStart = running;
+    trigger.numChanges = 0;
     if (triggerEnabled)
     {
         trigger.mode = mode;
@@ -124,6 +135,7 @@ void NoxDRAV2_MidiInputProcessor::process (const juce::MidiBuffer& hostMidi,
                 running = (mode == 0) ? ! running : true;
                 trigger.running = running;
                 trigger.offset = juce::jmax (pos - 10, 0);
+                addTriggerChange (trigger, pos);
             }
         }
         else if ((status == 0x80 || status == 0x90) && key == triggerKey && mode == 1)
@@ -131,6 +143,7 @@ void NoxDRAV2_MidiInputProcessor::process (const juce::MidiBuffer& hostMidi,
             running = false;
             trigger.running = false;
             trigger.offset = pos;
+            addTriggerChange (trigger, pos);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <array>
 #include <atomic>
 
 // Trigger state handed from the MIDI input to the block-chainer player each
@@ -19,6 +20,20 @@ struct MidiTriggerState
     bool running = false;
     // 0 toggle, 1 gate; -1 while triggering is off.
     int mode = 0;
+
+    // Every trigger key of the block at its own sample, with the running
+    // state from there on, so the chainer starts and stops at the key and not
+    // at a host block boundary. runningAtStart is the state before the
+    // block's first key.
+    struct Change
+    {
+        int sample = 0;
+        bool running = false;
+    };
+    static constexpr int maxChanges = 32;
+    bool runningAtStart = false;
+    int numChanges = 0;
+    std::array<Change, maxChanges> changes {};
 };
 
 // Turns host notes into transposition, chainer-snapshot and trigger controls.
@@ -70,6 +85,7 @@ private:
     void publishKeysFromTree();
     // Audio thread: takes the published keys over into the windows.
     void rebuildKeyMap() noexcept;
+    void addTriggerChange (MidiTriggerState& trigger, int sample) noexcept;
 
     static int readKey (const juce::ValueTree& tree, const juce::Identifier& id, int defaultKey);
 

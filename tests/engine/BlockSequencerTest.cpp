@@ -179,6 +179,48 @@ TEST (BlockSequencer, DelayedStepStaysInsideItsChainerStep)
     }
 }
 
+TEST (BlockSequencer, ThirtyTwoTicksThatEndInOneLongCallAllStart)
+{
+    // Eight steps four times: the block phase reaches 1 at the chainer step's
+    // end; here a last bit before its last sample, so it wraps in the call
+    // that holds that sample. Every slot's shift delays its tick and swing
+    // delays the odd ones further, so that call also holds delayed ticks.
+    constexpr int stepLength = 24000;
+    const double inc = 1.0 / (stepLength - 0.5);
+    const auto play = [inc] (int blockSize)
+    {
+        NoxBlkMornet m;
+        m.seedRandom (3);
+        m.prepare (juce::dsp::ProcessSpec { 48000.0, (juce::uint32) blockSize, 2 });
+        m.setBpm (120.0f);
+        std::vector<Tick> ticks;
+        StepQueue queue;
+        for (int blockStart = 0; blockStart < stepLength; blockStart += blockSize)
+        {
+            const int n = std::min (blockSize, stepLength - blockStart);
+            queue.clear();
+            m.advance (inc, 0, 0, 8, 4, 0.5f, flat (0.7f), queue, n);
+            for (const auto& s : queue)
+                ticks.push_back ({ blockStart + s.sampleOffset, s.step });
+        }
+        return ticks;
+    };
+
+    const auto bySample = play (1);
+    ASSERT_EQ (bySample.size(), 32u);
+    for (const int blockSize : { 7, 64, 4096, 8192, stepLength })
+    {
+        SCOPED_TRACE (blockSize);
+        const auto ticks = play (blockSize);
+        ASSERT_EQ (ticks.size(), bySample.size());
+        for (size_t i = 0; i < ticks.size(); ++i)
+        {
+            EXPECT_EQ (ticks[i].sample, bySample[i].sample) << "tick " << i;
+            EXPECT_EQ (ticks[i].step, bySample[i].step) << "tick " << i;
+        }
+    }
+}
+
 TEST (BlockSequencer, AtMostOneChainerStepOfTicksAndNoRepeats)
 {
     // Without a reset the block phase runs on, but no more than N x D steps start.

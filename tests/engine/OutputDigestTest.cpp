@@ -105,8 +105,8 @@ TEST (OutputDigest, SixteenBarsOfMidiAreUnchanged)
     struct Case { Load load; int blockSize; const char* digest; bool glibcOnly = false; };
     const Case cases[] = {
         { Load::defaultState, 64, "914a0b5274243257" },    { Load::defaultState, 512, "914a0b5274243257" }, { Load::defaultState, 2048, "914a0b5274243257" },
-        { Load::fourLfos, 64, "6dacc0e3ab8d154b", true },  { Load::fourLfos, 512, "05990e6d627f6252" },     { Load::fourLfos, 2048, "8d1b36f875839b17" },
-        { Load::otherKinds, 64, "da4d2db9d3a79ebc" },      { Load::otherKinds, 512, "5113505209884b48" },   { Load::otherKinds, 2048, "215bd0cc959764c2" },
+        { Load::fourLfos, 64, "6dacc0e3ab8d154b", true },  { Load::fourLfos, 512, "05990e6d627f6252" },     { Load::fourLfos, 2048, "383ba4f7b738871b" },
+        { Load::otherKinds, 64, "da4d2db9d3a79ebc" },      { Load::otherKinds, 512, "5113505209884b48" },   { Load::otherKinds, 2048, "efda56fd600c86b9" },
     };
     for (const auto& c : cases)
     {

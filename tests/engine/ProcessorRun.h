@@ -69,6 +69,12 @@ struct ProcessorRun
     {
         buffer.setSize (2, n, false, false, true);
         midi.clear();
+        while (nextInput < input.size() && input[nextInput].first < rendered + n)
+        {
+            const auto& e = input[nextInput++];
+            if (e.first >= rendered)
+                midi.addEvent (e.second, (int) (e.first - rendered));
+        }
         processor.processBlock (buffer, midi);
         for (const auto meta : midi)
             events.push_back ({ rendered + meta.samplePosition, meta.data[0], meta.numBytes > 1 ? meta.data[1] : (juce::uint8) 0,
@@ -100,6 +106,10 @@ struct ProcessorRun
 
     void set (int index, float plainValue) { processor.setParameterByIndex (index, plainValue); }
 
+    // Host MIDI for the blocks to come: each message goes to the block that
+    // holds its sample. Add them in order of their samples.
+    void addInput (juce::int64 sample, const juce::MidiMessage& message) { input.emplace_back (sample, message); }
+
     double rate;
     Noxdrav2AudioProcessor processor;
     FakePlayHead head;
@@ -107,5 +117,7 @@ struct ProcessorRun
     juce::MidiBuffer midi;
     std::vector<TimedEvent> events;
     juce::int64 rendered = 0;
+    std::vector<std::pair<juce::int64, juce::MidiMessage>> input;
+    size_t nextInput = 0;
 };
 } // namespace nox::test

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
+
 namespace nox::test
 {
 // A host transport that tests move by hand: playing or stopped, tempo, ppq and
@@ -36,7 +38,10 @@ public:
     }
 
     // Moves the transport on by one block of n samples at the given sample rate,
-    // wrapping at the loop end when looping.
+    // wrapping at the loop end when looping. Like a host that does not split
+    // its blocks at the loop end, the next block starts where the samples past
+    // the loop end have taken the position, more than one pass on when the
+    // loop is shorter than the block.
     void advance (int numSamples, double sampleRate)
     {
         if (! playing)
@@ -44,7 +49,7 @@ public:
         timeInSamples += numSamples;
         ppq += numSamples * bpm / (60.0 * sampleRate);
         if (looping && loopEnd > loopStart && ppq >= loopEnd)
-            ppq = loopStart + (ppq - loopEnd);
+            ppq = loopStart + std::fmod (ppq - loopEnd, loopEnd - loopStart);
     }
 };
 } // namespace nox::test
