@@ -91,6 +91,10 @@ private:
 // Every child is a Windows program under wine there, which starts slowly.
 constexpr int childRuns = 8;
 constexpr int hostedRuns = 6;
+#elif defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// Every instance runs many times slower under a sanitizer.
+constexpr int childRuns = 16;
+constexpr int hostedRuns = 6;
 #else
 constexpr int childRuns = 48;
 constexpr int hostedRuns = 16;
