@@ -17,8 +17,21 @@ struct HeldNote
     // one host block keep their spacing.
     int stepOffset = 0;
     // Sample of the note-on in the current block, -1 once the note has
-    // outlived that block. A note-off is never placed before it.
+    // outlived that block. A note-off is never placed before it. A note-on
+    // that waits for a later block (onCarried) counts on past the block's end.
     int onPosition = -1;
+    // Where the note starts when no block boundary holds it back: its step's
+    // offset plus one, or plus two after the legato rule ended the previous
+    // note; counted from the current block's start, so it goes negative once
+    // the note has outlived its block (held at -2, below any step's interest).
+    // The legato rule compares the next step with it, so that a collision is
+    // found wherever the host's blocks begin.
+    int start = 0;
+    // The note-on is sent at onPosition of a later block.
+    bool onCarried = false;
+    // The note has been ended by the next note's start, which lies past the
+    // end of the block: its note-off goes out at `remaining` in a later block.
+    bool offCarried = false;
 };
 
 // Kept as a vector: its capacity is reserved once and never shrinks, so

@@ -528,6 +528,7 @@ void NoxDRAV2_MainEngine::playChainerStep (juce::MidiBuffer& output, NoxRootScal
             sequencePosition.publish ((tailBlock + 1) * 10 + tail.step);
         playingBlock = -1;
     }
+    sendCarriedNotes (output, n);
     if (! newNotes.empty())
         emitNotes (output, newNotes, n);
     advanceHeldNotes (output, n);
@@ -556,6 +557,13 @@ int NoxDRAV2_MainEngine::velocityByte (float velocity) noexcept
     return juce::jlimit (0, 127, (int) std::nearbyint (velocity * 127.0f));
 }
 
+void NoxDRAV2_MainEngine::sendNoteOn (juce::MidiBuffer& output, const HeldNote& note, int position)
+{
+    const juce::uint8 bytes[3] { (juce::uint8) (0x90 + juce::jlimit (0, 15, note.channel - 1)), (juce::uint8) (note.note & 0x7F),
+                                 (juce::uint8) velocityByte (note.velocity) };
+    output.addEvent (bytes, 3, position);
+}
+
 void NoxDRAV2_MainEngine::sendNoteOff (juce::MidiBuffer& output, const HeldNote& note, int position)
 {
     const auto status = (juce::uint8) (0x80 + juce::jlimit (0, 15, note.channel - 1));
@@ -571,30 +579,65 @@ void NoxDRAV2_MainEngine::removeEndedNotes() noexcept
                      heldNotes.end());
 }
 
+bool NoxDRAV2_MainEngine::supersededOnItsSample (const HeldNoteList& notes, size_t index, int n) const noexcept
+{
+    // A note that would sound only until another step on its own sample
+    // takes over has no length to play: that step's note plays alone. A tied
+    // note, or one that only continues a tied note, is not ended by the next
+    // step and still plays.
+    const auto& note = notes[index];
+    if (note.tie)
+        return false;
+    if (! heldNotes.empty())
+    {
+        const auto& last = heldNotes.back();
+        if (last.tie && ! last.offCarried && last.note == note.note)
+            return false;
+    }
+    const int step = juce::jlimit (0, juce::jmax (n - 1, 0), note.stepOffset);
+    for (size_t j = index + 1; j < notes.size(); ++j)
+        if (notes[j].note >= 0)
+            return juce::jlimit (0, juce::jmax (n - 1, 0), notes[j].stepOffset) <= step;
+    return false;
+}
+
 void NoxDRAV2_MainEngine::emitNotes (juce::MidiBuffer& output, const HeldNoteList& notes, int n)
 {
     const int channel = juce::jlimit (1, 16, midiChannel.load (relaxed));
-    for (const auto& note : notes)
+    for (size_t i = 0; i < notes.size(); ++i)
     {
-        if (note.note < 0)
+        const auto& note = notes[i];
+        if (note.note < 0 || supersededOnItsSample (notes, i, n))
             continue;
 
         // Each note at its own step: the legato rule and the note-on use the
         // offset of the step that produced it.
-        int offset = juce::jlimit (0, juce::jmax (n - 1, 0), note.stepOffset);
+        const int step = juce::jlimit (0, juce::jmax (n - 1, 0), note.stepOffset);
+        int offset = step;
         endNotesDueBy (output, offset, n);
-        if (resolveLegato (output, note, offset, n))
+        const auto legato = resolveLegato (output, note, offset, n);
+        if (legato == Legato::continued)
             continue;
-
-        const int onPosition = juce::jmin (offset + 1, n - 1);
-        const juce::uint8 bytes[3] { (juce::uint8) (0x90 + channel - 1), (juce::uint8) (note.note & 0x7F),
-                                     (juce::uint8) velocityByte (note.velocity) };
-        output.addEvent (bytes, 3, onPosition);
 
         HeldNote held = note;
         held.channel = channel;
         held.remaining = juce::jmax (note.remaining, offset + 16);
-        held.onPosition = onPosition;
+        held.start = step + (legato == Legato::ended || legato == Legato::collided ? 2 : 1);
+        held.onCarried = false;
+        held.offCarried = false;
+        if (legato == Legato::collided && held.start > n - 1)
+        {
+            // The previous note ends where this one starts, and that lies
+            // past the block: both go out there, in the next block, rather
+            // than being squeezed onto the block's last sample.
+            held.onPosition = held.start;
+            held.onCarried = true;
+        }
+        else
+        {
+            held.onPosition = juce::jmin (held.start, n - 1);
+            sendNoteOn (output, held, held.onPosition);
+        }
         heldNotes.push_back (held);
     }
 }
@@ -610,7 +653,7 @@ void NoxDRAV2_MainEngine::endNotesDueBy (juce::MidiBuffer& output, int offset, i
     bool ended = false;
     for (auto& held : heldNotes)
     {
-        if (held.tie || held.remaining >= offset)
+        if (held.tie || held.offCarried || held.remaining >= offset)
             continue;
         sendNoteOff (output, held, juce::jmax (juce::jmin (juce::jmax (held.remaining, 0), n - 1), held.onPosition));
         held.remaining = -1;
@@ -620,10 +663,12 @@ void NoxDRAV2_MainEngine::endNotesDueBy (juce::MidiBuffer& output, int offset, i
         removeEndedNotes();
 }
 
-bool NoxDRAV2_MainEngine::resolveLegato (juce::MidiBuffer& output, const HeldNote& newNote, int& offset, int n)
+NoxDRAV2_MainEngine::Legato NoxDRAV2_MainEngine::resolveLegato (juce::MidiBuffer& output, const HeldNote& newNote,
+                                                                int& offset, int n)
 {
-    if (heldNotes.empty())
-        return false;
+    // A note that has already been ended by its successor is past the rule.
+    if (heldNotes.empty() || heldNotes.back().offCarried)
+        return Legato::none;
 
     auto& last = heldNotes.back();
     // A tied note's share is taken of the time it still had at the new step,
@@ -634,28 +679,79 @@ bool NoxDRAV2_MainEngine::resolveLegato (juce::MidiBuffer& output, const HeldNot
     {
         last.remaining = newNote.remaining - (int) ((float) left * -0.77f);
         last.tie = newNote.tie;
-        return true;
+        return Legato::continued;
     }
     if (last.tie)
     {
         last.remaining = offset + (int) ((float) left * 0.15f);
         last.tie = false;
-        return false;
+        return Legato::overlaps;
+    }
+
+    const int step = offset;
+    offset = juce::jmin (offset + 1, n - 1);
+
+    // The last note ends just before the new step, unless that is at or
+    // before its own start: then it ends where the new note starts, ahead of
+    // that note-on, so that it keeps a length of its own.
+    if (step - 1 <= last.start)
+    {
+        const int newStart = step + 2;
+        if (newStart > n - 1)
+        {
+            last.offCarried = true;
+            last.remaining = newStart;
+            return Legato::collided;
+        }
+        sendNoteOff (output, last, juce::jmax (newStart, last.onPosition));
+        last.remaining = -1;
+        removeEndedNotes();
+        return Legato::collided;
     }
 
     // Never before the note's own note-on in this block.
-    const int offPosition = juce::jmin (juce::jmax (offset - 1, 0, last.onPosition), juce::jmax (n - 1, 0));
+    const int offPosition = juce::jmin (juce::jmax (step - 1, 0, last.onPosition), juce::jmax (n - 1, 0));
     sendNoteOff (output, last, offPosition);
     last.remaining = -1;
     removeEndedNotes();
-    offset = juce::jmin (offset + 1, n - 1);
-    return false;
+    return Legato::ended;
+}
+
+void NoxDRAV2_MainEngine::sendCarriedNotes (juce::MidiBuffer& output, int n)
+{
+    // In the order the notes started: an ended note's note-off goes ahead of
+    // its successor's note-on on the same sample.
+    bool ended = false;
+    for (auto& held : heldNotes)
+    {
+        if (held.onCarried && held.onPosition < n)
+        {
+            sendNoteOn (output, held, held.onPosition);
+            held.onCarried = false;
+        }
+        if (held.offCarried && ! held.onCarried && held.remaining < n)
+        {
+            sendNoteOff (output, held, juce::jmax (held.remaining, held.onPosition));
+            held.remaining = -1;
+            ended = true;
+        }
+    }
+    if (ended)
+        removeEndedNotes();
 }
 
 void NoxDRAV2_MainEngine::advanceHeldNotes (juce::MidiBuffer& output, int n)
 {
     for (auto& held : heldNotes)
     {
+        held.start = juce::jmax (held.start - n, -2);
+        if (held.onCarried || held.offCarried)
+        {
+            // Its note-on or note-off waits for a later block: both count on.
+            held.remaining -= n;
+            held.onPosition = held.onCarried ? held.onPosition - n : -1;
+            continue;
+        }
         if (! held.tie)
         {
             // A note whose end is the first sample of the next block ends
@@ -681,10 +777,13 @@ void NoxDRAV2_MainEngine::advanceHeldNotes (juce::MidiBuffer& output, int n)
 
 void NoxDRAV2_MainEngine::flushAllNotes (juce::MidiBuffer& output, int n)
 {
+    // A note whose note-on is still waiting for a later block has not begun
+    // and is dropped without a sound.
     for (auto& held : heldNotes)
     {
         held.remaining = -1;
-        sendNoteOff (output, held, juce::jmax (n - 1, 0));
+        if (! held.onCarried)
+            sendNoteOff (output, held, juce::jmax (n - 1, 0));
     }
     heldNotes.clear();
 }
@@ -696,7 +795,8 @@ void NoxDRAV2_MainEngine::flushTiedNotes (juce::MidiBuffer& output, int n)
         if (held.tie)
         {
             held.remaining = -1;
-            sendNoteOff (output, held, juce::jmax (n - 1, 0));
+            if (! held.onCarried)
+                sendNoteOff (output, held, juce::jmax (n - 1, 0));
         }
     }
     removeEndedNotes();

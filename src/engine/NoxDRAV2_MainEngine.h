@@ -54,11 +54,23 @@ public:
                   const juce::Optional<juce::AudioPlayHead::PositionInfo>& position,
                   int& numSamples) override;
 
+    // What the legato rule did with the last held note for a new note.
+    enum class Legato
+    {
+        none,       // nothing held: the new note simply starts
+        continued,  // a tied note of the same pitch goes on as the new note: no note-on
+        overlaps,   // a tied note of another pitch counts down under the new note
+        ended,      // the last note ended just before the new step
+        collided    // the last note would have ended at or before its own start: it ends where the new note starts
+    };
+
     // Note output, called from process.
     void emitNotes (juce::MidiBuffer& output, const HeldNoteList& notes, int n);
     // Ends every untied note whose end falls before offset.
     void endNotesDueBy (juce::MidiBuffer& output, int offset, int n);
-    bool resolveLegato (juce::MidiBuffer& output, const HeldNote& newNote, int& offset, int n);
+    Legato resolveLegato (juce::MidiBuffer& output, const HeldNote& newNote, int& offset, int n);
+    // Sends the note-ons and note-offs that earlier blocks left for this one.
+    void sendCarriedNotes (juce::MidiBuffer& output, int n);
     void advanceHeldNotes (juce::MidiBuffer& output, int n);
     void flushAllNotes (juce::MidiBuffer& output, int n);
     void flushTiedNotes (juce::MidiBuffer& output, int n);
@@ -166,7 +178,9 @@ private:
     void stopPlaying (juce::MidiBuffer& output, int n);
 
     void propagateTempo();
+    void sendNoteOn (juce::MidiBuffer& output, const HeldNote& note, int position);
     void sendNoteOff (juce::MidiBuffer& output, const HeldNote& note, int position);
+    bool supersededOnItsSample (const HeldNoteList& notes, size_t index, int n) const noexcept;
     void removeEndedNotes() noexcept;
     static int velocityByte (float velocity) noexcept;
 

@@ -55,6 +55,7 @@ struct NoteRig
     std::vector<Message> block (std::vector<HeldNote> notes, int n = 512)
     {
         juce::MidiBuffer out;
+        rig.engine->sendCarriedNotes (out, n);
         if (! notes.empty())
             rig.engine->emitNotes (out, notes, n);
         rig.engine->advanceHeldNotes (out, n);
@@ -273,6 +274,93 @@ TEST (NoteOutput, SeveralStepsInOneBlockKeepTheirOffsets)
     EXPECT_EQ (touching.block ({ newNote (60, 100, 300), newNote (62, 400, 50) }),
                (std::vector<Message> { { 101, true, 60, 127, 1 }, { 399, false, 60, 0, 1 },
                                        { 402, true, 62, 127, 1 }, { 450, false, 62, 0, 1 } }));
+}
+
+TEST (NoteOutput, NoteThatWouldEndAtItsStartEndsWhereTheNextStarts)
+{
+    // The step after a note's step would end it at 100, before its note-on
+    // at 101: it ends at 103, where the next note starts, ahead of its note-on.
+    NoteRig r;
+    EXPECT_EQ (r.block ({ newNote (60, 100, 3000), newNote (62, 101, 3000) }),
+               (std::vector<Message> { { 101, true, 60, 127, 1 }, { 103, false, 60, 0, 1 }, { 103, true, 62, 127, 1 } }));
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_EQ (r.held()[0].note, 62);
+
+    // The same when the note is the last one before the step and came from a
+    // legato end itself (its note-on two samples after its step).
+    NoteRig chain;
+    EXPECT_EQ (chain.block ({ newNote (60, 100, 3000), newNote (62, 300, 3000), newNote (64, 302, 3000) }),
+               (std::vector<Message> { { 101, true, 60, 127, 1 }, { 299, false, 60, 0, 1 }, { 302, true, 62, 127, 1 },
+                                       { 304, false, 62, 0, 1 }, { 304, true, 64, 127, 1 } }));
+}
+
+TEST (NoteOutput, CollisionAtTheEndOfABlockGoesOutInTheNextBlock)
+{
+    // The next note starts at 512, past the block of 512: the first note's
+    // note-off and the next note's note-on both go out at 0 of the next
+    // block, in that order, instead of being squeezed onto sample 511.
+    NoteRig r;
+    EXPECT_EQ (r.block ({ newNote (60, 509, 3000), newNote (62, 510, 3000) }),
+               (std::vector<Message> { { 510, true, 60, 127, 1 } }));
+    EXPECT_EQ (r.block ({}), (std::vector<Message> { { 0, false, 60, 0, 1 }, { 0, true, 62, 127, 1 } }));
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_EQ (r.held()[0].note, 62);
+    // It then counts down like any note: 3000 samples after its step.
+    juce::int64 offAt = -1;
+    for (int b = 2; b < 10 && offAt < 0; ++b)
+        for (const auto& m : r.block ({}))
+            if (! m.on)
+                offAt = (juce::int64) b * 512 + m.position;
+    EXPECT_EQ (offAt, 510 + 3000);
+
+    // Blocks of one sample carry them on until their sample comes.
+    NoteRig tiny;
+    EXPECT_EQ (tiny.block ({ newNote (60, 0, 3000) }, 1), (std::vector<Message> { { 0, true, 60, 127, 1 } }));
+    EXPECT_TRUE (tiny.block ({ newNote (62, 0, 3000) }, 1).empty());
+    EXPECT_TRUE (tiny.block ({}, 1).empty());
+    EXPECT_EQ (tiny.block ({}, 1), (std::vector<Message> { { 0, false, 60, 0, 1 }, { 0, true, 62, 127, 1 } }));
+}
+
+TEST (NoteOutput, CollisionAcrossABlockBoundaryUsesTheNoteStart)
+{
+    // A step on the last sample of a block starts its note on that sample;
+    // the note still counts as starting on the next one, so a step on the
+    // first sample of the next block ends it where the new note starts.
+    NoteRig r;
+    EXPECT_EQ (r.block ({ newNote (60, 511, 3000) }), (std::vector<Message> { { 511, true, 60, 127, 1 } }));
+    EXPECT_EQ (r.block ({ newNote (62, 0, 3000) }), (std::vector<Message> { { 2, false, 60, 0, 1 }, { 2, true, 62, 127, 1 } }));
+
+    // A step two samples later ends it the same way: the note would have
+    // ended on its own start.
+    NoteRig later;
+    later.block ({ newNote (60, 511, 3000) });
+    EXPECT_EQ (later.block ({ newNote (62, 1, 3000) }), (std::vector<Message> { { 3, false, 60, 0, 1 }, { 3, true, 62, 127, 1 } }));
+}
+
+TEST (NoteOutput, NoteSupersededOnItsOwnSampleIsNotPlayed)
+{
+    NoteRig r;
+    EXPECT_EQ (r.block ({ newNote (60, 100, 3000), newNote (62, 100, 3000) }),
+               (std::vector<Message> { { 101, true, 62, 127, 1 } }));
+    ASSERT_EQ (r.held().size(), 1u);
+    EXPECT_EQ (r.held()[0].note, 62);
+
+    // A tied note is not ended by the next step and still plays.
+    NoteRig tied;
+    const auto m = tied.block ({ newNote (60, 100, 3000, true), newNote (62, 100, 3000) });
+    ASSERT_EQ (m.size(), 2u);
+    EXPECT_EQ (m[0], (Message { 101, true, 60, 127, 1 }));
+    EXPECT_EQ (m[1], (Message { 101, true, 62, 127, 1 }));
+}
+
+TEST (NoteOutput, StopBeforeACarriedNoteStartsDropsIt)
+{
+    NoteRig r;
+    r.block ({ newNote (60, 509, 3000), newNote (62, 510, 3000) });
+    juce::MidiBuffer flushed;
+    r.rig.engine->flushAllNotes (flushed, 256);
+    EXPECT_EQ (messagesOf (flushed), (std::vector<Message> { { 255, false, 60, 0, 1 } }));
+    EXPECT_TRUE (r.held().empty());
 }
 
 TEST (NoteOutput, NegativeNoteIsSkipped)

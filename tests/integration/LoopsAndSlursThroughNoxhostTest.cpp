@@ -115,3 +115,24 @@ TEST (MatrixThroughNoxhost, NoTargetSendsNoController)
     for (const auto& e : events)
         EXPECT_NE (e.status & 0xf0, 0xb0) << "controller at " << e.sample;
 }
+
+TEST (CollidingStepsThroughNoxhost, SwungStepOnItsNeighbourEndsTheNoteWhereTheNextStarts)
+{
+    // Unit 1 held at 1 drives the global swing to its lower limit; block 1's
+    // step 2, shifted early as far as it goes, lands on the sample after
+    // step 1. Step 1's note ends at 8, where step 2's note starts, ahead of
+    // its note-on, at every block size; step 1 itself sounds from 6, or from
+    // its step's own sample 5 when that is the last of a host block.
+    struct Case { const char* block; juce::int64 firstOn; };
+    for (const auto& c : { Case { "1", 5 }, Case { "7", 6 }, Case { "64", 6 }, Case { "512", 6 }, Case { "4096", 6 } })
+    {
+        SCOPED_TRACE (c.block);
+        const auto events = play ({ "--bars", "1", "--block", c.block, "--set", "771=1", "--set", "1332=1", "--set", "1333=10",
+                                    "--set", "1334=0", "--set", "61=0.0", "--set", "5=1", "--set", "6=2", "--set", "7=3" });
+        ASSERT_GE (events.size(), 4u);
+        EXPECT_TRUE (events[0].isNoteOn() && events[0].data1 == 60 && events[0].sample == c.firstOn) << events[0].sample;
+        EXPECT_TRUE (events[1].isNoteOff() && events[1].data1 == 60 && events[1].sample == 8) << events[1].sample;
+        EXPECT_TRUE (events[2].isNoteOn() && events[2].data1 == 61 && events[2].sample == 8) << events[2].sample;
+        EXPECT_TRUE (events[3].isNoteOff() && events[3].data1 == 61 && events[3].sample == 3006) << events[3].sample;
+    }
+}
