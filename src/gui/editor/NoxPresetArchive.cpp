@@ -1,5 +1,6 @@
 #include "gui/editor/NoxPresetArchive.h"
 
+#include "core/RegularFile.h"
 #include "processor/StateScreen.h"
 
 namespace nox::presetarchive
@@ -71,14 +72,13 @@ bool replaceFileWithData (const juce::File& target, const juce::MemoryBlock& dat
 
 std::optional<juce::String> readFirstEntryText (const juce::File& archive)
 {
-    if (! archive.existsAsFile())
+    // The whole archive is read first, from a regular file only and no
+    // further than an archive of the largest entry can reach.
+    auto archiveBytes = nox::regularfile::read (archive, (size_t) maxArchiveSize);
+    if (! archiveBytes.has_value())
         return std::nullopt;
 
-    auto stream = std::make_unique<juce::FileInputStream> (archive);
-    if (! stream->openedOk())
-        return std::nullopt;
-
-    juce::ZipFile zip (stream.release(), true);
+    juce::ZipFile zip (new juce::MemoryInputStream (std::move (*archiveBytes)), true);
     const auto* entry = zip.getEntry (0);
     if (entry == nullptr || entry->uncompressedSize < 0 || entry->uncompressedSize > maxEntrySize)
         return std::nullopt;

@@ -1,5 +1,8 @@
 #include "gui/modulators/NoxMod_PresetFileRules.h"
 
+#include "core/RegularFile.h"
+#include "gui/toolkit/NoxFolders.h"
+
 namespace NoxMod_PresetFileRules
 {
 namespace
@@ -19,7 +22,9 @@ void addPresetList (juce::PopupMenu& menu, const juce::String& folderPath, const
     int nextId = firstId;
 
     const juce::File folder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File();
-    if (folder == juce::File() || ! folder.isDirectory())
+    // A preset folder that is not there yet is made on the first walk, as for
+    // the first save into it.
+    if (! nox::folders::createIfMissing (folder))
         return;
 
     const auto wildcard = "*" + extension;
@@ -42,7 +47,10 @@ void addPresetList (juce::PopupMenu& menu, const juce::String& folderPath, const
         {
             if (--budget < 0)
                 break;
-            files.add (entry.getFile());
+            // FIFOs, devices and links to them are no presets: opening one
+            // would block or never end.
+            if (nox::regularfile::isRegularFile (entry.getFile()))
+                files.add (entry.getFile());
         }
         sortByPathIgnoringCase (files);
         for (const auto& f : files)
@@ -78,21 +86,15 @@ std::unique_ptr<juce::XmlElement> parseBounded (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseFileBounded (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxPresetBytes)
+    const auto text = nox::regularfile::readText (file, (size_t) maxPresetBytes);
+    if (! text.has_value())
         return {};
-    return parseBounded (file.loadFileAsString());
+    return parseBounded (*text);
 }
 
-void openDirectory (const juce::File& folder)
+bool openDirectory (const juce::File& folder)
 {
-    if (! folder.isDirectory())
-        return;
-#if JUCE_LINUX || JUCE_BSD
-    juce::ChildProcess process;
-    process.start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
-#else
-    folder.startAsProcess();
-#endif
+    return nox::folders::openInFileBrowser (folder);
 }
 
 void askOverwrite (juce::Component* component, std::function<void (bool)> answer)
