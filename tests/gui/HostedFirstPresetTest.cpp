@@ -72,21 +72,34 @@ bool clickOnScreen (juce::Point<int> at)
 
 bool saveDialogShown() { return ! windowsNamed ("^save preset as").empty(); }
 
-// Types the name into the open save dialog's file name box and confirms it.
-bool saveInDialog (const juce::String& name)
+// Types the name into the open save dialog's file name box and confirms it,
+// until the file is there: a click that reaches the dialog before it takes
+// input is typed again, as a user would.
+bool saveInDialog (NoxhostSession& host, const juce::String& name, const juce::File& expected)
 {
-    std::vector<juce::Rectangle<int>> dialogs;
-    if (! nox::test::pumpUntil ([&] { return ! (dialogs = windowsNamed ("^save preset as")).empty(); }, 30000))
-        return false;
-    // The file name box lies at (41, 426, 538, 22) in the framework's dialog.
-    const auto dialog = dialogs[0];
-    return clickOnScreen ({ dialog.getX() + 100, dialog.getY() + 437 })
-           && NoxhostSession::xdotool ({ "type", "--delay", "20", name })
-           && NoxhostSession::xdotool ({ "key", "Return" });
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        std::vector<juce::Rectangle<int>> dialogs;
+        if (! nox::test::pumpUntil ([&] { return ! (dialogs = windowsNamed ("^save preset as")).empty(); }, 30000))
+            return expected.existsAsFile();
+        if (! host.waitIdle())
+            return false;
+        // The file name box lies at (41, 426, 538, 22) in the framework's dialog.
+        const auto dialog = dialogs[0];
+        if (! clickOnScreen ({ dialog.getX() + 100, dialog.getY() + 437 })
+            || ! NoxhostSession::xdotool ({ "key", "ctrl+a" })
+            || ! NoxhostSession::xdotool ({ "type", "--delay", "20", name })
+            || ! NoxhostSession::xdotool ({ "key", "Return" }))
+            return false;
+        if (nox::test::pumpUntil ([&] { return expected.existsAsFile(); }, 10000))
+            return true;
+    }
+    return expected.existsAsFile();
 }
 
 // Clicks the row of a popup menu until the menu has closed and the condition
-// holds: the framework ignores clicks that come too soon after a menu opened.
+// holds: the framework ignores clicks that come too soon after a menu opened,
+// and a click where the pointer has not moved; each try moves it by a pixel.
 bool chooseMenuRow (NoxhostSession& host, int rowTop, int itemHeight, const std::function<bool()>& done)
 {
     std::vector<juce::Rectangle<int>> menus;
@@ -94,8 +107,13 @@ bool chooseMenuRow (NoxhostSession& host, int rowTop, int itemHeight, const std:
         return false;
     const auto menu = menus[0];
     const juce::Point<int> row { menu.getX() + menu.getWidth() / 2, menu.getY() + 2 + rowTop + itemHeight / 2 };
-    return nox::test::pumpUntil ([&] { return (windowsNamed ("^menu$").empty() || clickOnScreen (row)) && host.waitIdle() && done(); },
-                                 30000);
+    int nudge = 0;
+    return nox::test::pumpUntil (
+        [&] {
+            return (windowsNamed ("^menu$").empty() || clickOnScreen (row + juce::Point<int> (nudge++ % 2, 0)))
+                   && host.waitIdle() && done();
+        },
+        30000);
 }
 
 // Where the modulator controls are in an editor of this build at the host's
@@ -172,8 +190,7 @@ TEST (HostedFirstPreset, SaveAsPutsThePresetInTheNewPresetFolderAndTheArrowsFind
         ASSERT_TRUE (host.isReady()) << host.describeFailure();
         ASSERT_EQ (host.getEditorScreenBounds().getWidth(), 960);
         ASSERT_TRUE (host.click (saveAsButton.x, saveAsButton.y));
-        ASSERT_TRUE (saveInDialog ("first"));
-        ASSERT_TRUE (nox::test::pumpUntil ([&] { return preset.existsAsFile(); }, 30000))
+        ASSERT_TRUE (saveInDialog (host, "first", preset))
             << "files in the maker's folder: "
             << folder.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, true).size();
         EXPECT_FALSE (folder.getSiblingFile ("first.zip").exists());
@@ -214,8 +231,7 @@ TEST (HostedFirstPreset, EnvelopeSaveAsPutsThePresetInTheNewFolderAndTheArrowsFi
         ASSERT_FALSE (folder.exists());
         ASSERT_TRUE (host.click (t.envelopePreset.x, t.envelopePreset.y));
         ASSERT_TRUE (chooseMenuRow (host, t.envelopeItemHeight, t.envelopeItemHeight, saveDialogShown));
-        ASSERT_TRUE (saveInDialog ("bend"));
-        ASSERT_TRUE (nox::test::pumpUntil ([&] { return preset.existsAsFile(); }, 30000));
+        ASSERT_TRUE (saveInDialog (host, "bend", preset));
         EXPECT_FALSE (folder.getSiblingFile ("bend.noxmpe").exists());
         ASSERT_TRUE (host.waitIdle());
         const auto out = host.quit();
@@ -262,8 +278,7 @@ TEST (HostedFirstPreset, StepLfoSaveAsPutsThePresetInTheNewFolderAndItsMenuLists
         ASSERT_FALSE (folder.exists());
         ASSERT_TRUE (host.click (t.pallikMenu.x, t.pallikMenu.y));
         ASSERT_TRUE (chooseMenuRow (host, t.pallikItemHeight, t.pallikItemHeight, saveDialogShown));
-        ASSERT_TRUE (saveInDialog ("steps"));
-        ASSERT_TRUE (nox::test::pumpUntil ([&] { return preset.existsAsFile(); }, 30000));
+        ASSERT_TRUE (saveInDialog (host, "steps", preset));
         EXPECT_FALSE (folder.getSiblingFile ("steps.noxpallik3").exists());
         ASSERT_TRUE (host.waitIdle());
         EXPECT_EQ (host.quit().exitCode, 0);

@@ -298,12 +298,12 @@ protected:
 
 TEST_F (HostEvents, EveryStatusByteFromTheFrameworksHostLeavesNoNoteHanging)
 {
-    // Each block: one status byte alone, with one and with two data bytes,
-    // then a note the host plays and ends. The lone F0 is the one-byte system
-    // exclusive message that JUCE's host sends with the size 0xffffffff.
-    // (JUCE's host fills the missing data bytes of a short message from the
-    // message before it; coming first in the block, after a note-off or
-    // nothing, a short note-on gets velocity 0 and starts no note.)
+    // Each block: one message of each status byte, with as many data bytes
+    // as that status takes (a note-on with velocity 0, so it starts no note),
+    // then a note the host plays and ends. The F0 block sends the lone F0,
+    // which JUCE's host passes on as system exclusive data of the size
+    // 0xffffffff, and an empty F0 F7. (Shorter messages are not sent: JUCE's
+    // host reads their missing data bytes from outside the message.)
     std::map<std::pair<int, int>, int> held;
     int notesPassed = 0;
     for (int status = 0x80; status <= 0xff; ++status)
@@ -313,12 +313,14 @@ TEST_F (HostEvents, EveryStatusByteFromTheFrameworksHostLeavesNoNoteHanging)
         audio.clear();
         juce::MidiBuffer midi;
         const auto note = 20 + (status & 0x3f);
-        const juce::uint8 alone[] = { (juce::uint8) status };
-        const juce::uint8 withOne[] = { (juce::uint8) status, 0x40 };
-        const juce::uint8 withTwo[] = { (juce::uint8) status, 0x40, 0x00 };
-        midi.addEvent (alone, 1, 10);
-        midi.addEvent (withOne, 2, 20);
-        midi.addEvent (withTwo, 3, 30);
+        const juce::uint8 message[] = { (juce::uint8) status, 0x40, 0x00 };
+        const int length = status == 0xf0 ? 1 : juce::MidiMessage::getMessageLengthFromFirstByte ((juce::uint8) status);
+        midi.addEvent (message, length, 10);
+        if (status == 0xf0)
+        {
+            const juce::uint8 empty[] = { 0xf0, 0xf7 };
+            midi.addEvent (empty, 2, 20);
+        }
         midi.addEvent (juce::MidiMessage::noteOn (6, note, (juce::uint8) 90), 100);
         midi.addEvent (juce::MidiMessage::noteOff (6, note), 400);
 
@@ -336,8 +338,8 @@ TEST_F (HostEvents, EveryStatusByteFromTheFrameworksHostLeavesNoNoteHanging)
     }
     EXPECT_EQ (notesPassed, 0x80) << "every block's note came through";
     juce::String sounding;
-    for (const auto& [note, count] : held)
-        sounding << " " << note.first << "/" << note.second;
+    for (const auto& [key, count] : held)
+        sounding << " " << key.first << "/" << key.second;
     EXPECT_TRUE (held.empty()) << "left sounding (channel/note):" << sounding;
 }
 

@@ -1,11 +1,10 @@
 #include "gui/modulators/NoxMPE_PresetMenuHandler.h"
 
 #include "core/RegularFile.h"
-#include "gui/toolkit/NoxFolders.h"
-
 #include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
 #include "gui/modulators/NoxMod_PresetFileRules.h"
+#include "gui/toolkit/NoxFolders.h"
 
 namespace Rules = NoxMod_PresetFileRules;
 

@@ -1,10 +1,9 @@
 #include "gui/modulators/NoxPallik_PresetMenuHandler.h"
 
 #include "core/RegularFile.h"
-#include "gui/toolkit/NoxFolders.h"
-
 #include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMod_PresetFileRules.h"
+#include "gui/toolkit/NoxFolders.h"
 
 namespace Rules = NoxMod_PresetFileRules;
 
