@@ -34,7 +34,10 @@ protected:
         handler->getSyncOn = [] { return true; };
         handler->copyToClipboard = [this] (const juce::String& t) { clipboard = t; };
         handler->readClipboard = [this] { return clipboard; };
-        handler->openFolderInBrowser = [this] (const juce::File& f) { opened.add (f.getFullPathName()); };
+        handler->openFolderInBrowser = [this] (const juce::File& f) {
+            opened.add (f.getFullPathName());
+            return true;
+        };
         handler->askOverwrite = [this] (juce::Component*, std::function<void (bool)> answer) { pendingAnswer = answer; };
     }
 

@@ -233,7 +233,10 @@ TEST_F (MainMenu, PresetFolderOpensOnlyWhenItIsADirectory)
     const auto file = touch (root.getChildFile ("a file"));
 
     juce::Array<juce::File> opened;
-    editor->services.openFolder = [&opened] (const juce::File& f) { opened.add (f); };
+    editor->services.openFolder = [&opened] (const juce::File& f) {
+        opened.add (f);
+        return true;
+    };
 
     struct Case
     {

@@ -267,7 +267,10 @@ TEST_F (PallikPresetFiles, MenuPathsGoThroughTheChooserAndTheFolderOpener)
         asked = { title, filter, start, flags, std::move (answer) };
     };
     juce::StringArray opened;
-    page->openFolderInBrowser = [&] (const juce::File& f) { opened.add (f.getFullPathName()); };
+    page->openFolderInBrowser = [&] (const juce::File& f) {
+        opened.add (f.getFullPathName());
+        return true;
+    };
 
     // The menu as data.
     write ("b.noxpallik3", "<pallik3/>");

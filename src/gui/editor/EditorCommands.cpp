@@ -5,6 +5,7 @@
 #include "gui/editor/PluginEditor.h"
 
 #include "gui/editor/NoxDRAV2_MainPanel.h"
+#include "gui/toolkit/NoxFolders.h"
 #include "processor/PluginProcessor.h"
 
 using Editor = Noxdrav2AudioProcessorEditor;
@@ -81,8 +82,8 @@ void Editor::openPresetFolder()
     const auto folder = folderFromSetting (setting);
     if (folder != juce::File() && folder.isDirectory())
     {
-        if (services.openFolder)
-            services.openFolder (folder);
+        if (! services.openFolder || ! services.openFolder (folder))
+            showMessage (presetFolderNotOpenedMessage);
         return;
     }
     showPresetFolderNotFoundMessage();
@@ -140,6 +141,11 @@ void Editor::savePreset (bool saveAs)
     }
 
     const auto start = p.lastPresetFolder.isNotEmpty() ? p.lastPresetFolder : p.presetFolder.toString();
+    // A dialog started on a folder that does not exist opens on its parent with
+    // the folder's name as the file name, and the preset would land beside the
+    // folder the browser lists.
+    if (p.lastPresetFolder.isEmpty())
+        nox::folders::createIfMissing (folderFromSetting (start));
     saveChooser = createPresetSaveChooser (folderFromSetting (start));
     const int chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                       | juce::FileBrowserComponent::warnAboutOverwriting;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editor/NoxPresetArchive.h"
+#include "gui/toolkit/NoxFolders.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,9 +12,10 @@
 // wrappers around the framework.
 struct NoxEditorServices
 {
-    // Shows a folder in the system's file browser. Only ever given an existing
-    // directory; never runs anything through a shell.
-    std::function<void (const juce::File& folder)> openFolder = openFolderInFileBrowser;
+    // Shows a folder in the system's file browser; false when no opener
+    // started. Only ever given an existing directory; never runs anything
+    // through a shell and leaves no child process behind.
+    std::function<bool (const juce::File& folder)> openFolder = nox::folders::openInFileBrowser;
     // Opens a web address in the user's browser.
     std::function<void (const juce::URL& address)> openUrl = [] (const juce::URL& u) { u.launchInDefaultBrowser(); };
     std::function<void (const juce::String& text)> copyTextToClipboard = [] (const juce::String& t) {
@@ -35,18 +37,4 @@ struct NoxEditorServices
     // Writes a complete file over target in one step (see NoxPresetArchive.h).
     std::function<bool (const juce::File& target, const juce::MemoryBlock& data)> replaceFileWithData =
         nox::presetarchive::replaceFileWithData;
-
-    static void openFolderInFileBrowser (const juce::File& folder)
-    {
-        if (! folder.isDirectory())
-            return;
-       #if JUCE_LINUX || JUCE_BSD
-        // An argument vector, not a shell command line: the folder name may hold
-        // any character.
-        juce::ChildProcess opener;
-        opener.start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
-       #else
-        folder.startAsProcess();
-       #endif
-    }
 };

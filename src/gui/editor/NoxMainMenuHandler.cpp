@@ -1,5 +1,8 @@
 #include "gui/editor/NoxMainMenuHandler.h"
 
+#include "core/RegularFile.h"
+#include "gui/toolkit/NoxFolders.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -130,7 +133,9 @@ juce::PopupMenu NoxMainMenuHandler::buildPresetBrowserMenu (const juce::File& fo
     presetPaths.clear();
     currentTicked = false;
     juce::PopupMenu menu;
-    if (folder != juce::File() && folder.isDirectory())
+    // A preset folder that is not there yet is made on the first walk, as for
+    // the first save into it.
+    if (nox::folders::createIfMissing (folder))
         addPresetFolder (menu, folder, current);
     return menu;
 }
@@ -169,6 +174,10 @@ void NoxMainMenuHandler::addPresetFiles (const juce::File& folder, juce::PopupMe
     sortByPathIgnoringCase (files);
     for (const auto& file : files)
     {
+        // FIFOs, devices and links to them are no presets: opening one would
+        // block or never end.
+        if (! nox::regularfile::isRegularFile (file))
+            continue;
         const auto path = file.getFullPathName();
         const bool tick = ! currentTicked && path == current;
         if (tick)
@@ -183,7 +192,7 @@ juce::File NoxMainMenuHandler::getPresetFileByIndex (int index) const
     if (index < 1 || index > presetPaths.size())
         return {};
     const auto file = folderFromSetting (presetPaths[index - 1]);
-    if (file == juce::File() || ! file.existsAsFile())
+    if (file == juce::File() || ! nox::regularfile::isRegularFile (file))
         return {};
     return file;
 }

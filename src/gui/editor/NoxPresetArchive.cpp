@@ -1,5 +1,6 @@
 #include "gui/editor/NoxPresetArchive.h"
 
+#include "core/RegularFile.h"
 #include "processor/StateScreen.h"
 
 #include <array>
@@ -145,15 +146,15 @@ bool replaceFileWithData (const juce::File& target, const juce::MemoryBlock& dat
 
 std::optional<juce::String> readFirstEntryText (const juce::File& archive)
 {
-    if (! archive.existsAsFile())
-        return std::nullopt;
-
-    auto stream = std::make_unique<juce::FileInputStream> (archive);
-    if (! stream->openedOk())
+    // The whole archive is read first, from a regular file only and no
+    // further than an archive of the largest entry can reach.
+    auto archiveBytes = nox::regularfile::read (archive, (size_t) maxArchiveSize);
+    if (! archiveBytes.has_value())
         return std::nullopt;
 
     // The stream stays ours: the entry's recorded checksum is read from it.
-    juce::ZipFile zip (stream.get(), false);
+    juce::MemoryInputStream stream (*archiveBytes, false);
+    juce::ZipFile zip (&stream, false);
     const auto* entry = zip.getEntry (0);
     if (entry == nullptr || entry->uncompressedSize < 0 || entry->uncompressedSize > maxEntrySize)
         return std::nullopt;
@@ -180,7 +181,7 @@ std::optional<juce::String> readFirstEntryText (const juce::File& archive)
 
     // The zip reader does not check the entry against its checksum; a
     // damaged archive is refused here, before any of it is read as a state.
-    const auto recorded = recordedCrcOfFirstEntry (*stream);
+    const auto recorded = recordedCrcOfFirstEntry (stream);
     if (! recorded.has_value() || *recorded != crc32 (bytes.getData(), declared))
         return std::nullopt;
 

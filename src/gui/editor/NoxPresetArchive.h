@@ -13,6 +13,9 @@ namespace nox::presetarchive
 {
 // No state comes near this; anything larger is refused unread.
 constexpr juce::int64 maxEntrySize = 16 * 1024 * 1024;
+// An archive file holding such an entry, with room for its headers and names;
+// a larger file is refused unread.
+constexpr juce::int64 maxArchiveSize = maxEntrySize + 1024 * 1024;
 
 // What a file chosen in the save dialog becomes.
 struct SaveTarget
@@ -36,7 +39,8 @@ juce::MemoryBlock buildArchive (const juce::String& stateText, const juce::Strin
 // On failure target is left as it was and no other file remains.
 bool replaceFileWithData (const juce::File& target, const juce::MemoryBlock& data);
 
-// The first entry's text, or nothing when the file is missing, not a ZIP
+// The first entry's text, or nothing when the file is missing, not a regular
+// file (links followed), larger than maxArchiveSize, not a ZIP
 // archive, empty, cut short, larger than maxEntrySize (declared or inflated),
 // other than the CRC-32 the archive records for it, or not valid UTF-8.
 std::optional<juce::String> readFirstEntryText (const juce::File& archive);

@@ -141,6 +141,7 @@ public:
 
     // Menus, presets, drop and clipboard (EditorCommands.cpp).
     static constexpr const char* presetSaveFailedMessage = "Preset could not be saved.";
+    static constexpr const char* presetFolderNotOpenedMessage = "Preset folder could not be opened.";
     static juce::String getAboutText();
     void showMainMenu (juce::Component* target);
     void showPresetBrowser (juce::Component* target);

@@ -1,8 +1,10 @@
 #include "gui/modulators/NoxMPE_PresetMenuHandler.h"
 
+#include "core/RegularFile.h"
 #include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
 #include "gui/modulators/NoxMod_PresetFileRules.h"
+#include "gui/toolkit/NoxFolders.h"
 
 namespace Rules = NoxMod_PresetFileRules;
 
@@ -20,6 +22,7 @@ NoxMPE_PresetMenuHandler::~NoxMPE_PresetMenuHandler() = default;
 
 void NoxMPE_PresetMenuHandler::presetFolderChanged (juce::String) {}
 void NoxMPE_PresetMenuHandler::showFolderNotFound() {}
+void NoxMPE_PresetMenuHandler::showFolderNotOpened() {}
 void NoxMPE_PresetMenuHandler::showSaveFailed() {}
 void NoxMPE_PresetMenuHandler::showLoadFailed() {}
 
@@ -89,8 +92,8 @@ void NoxMPE_PresetMenuHandler::handleMenuResult (int id, juce::Component* compon
                                           : juce::File();
             if (folder == juce::File() || ! folder.isDirectory())
                 showFolderNotFound();
-            else
-                openFolderInBrowser (folder);
+            else if (! openFolderInBrowser || ! openFolderInBrowser (folder))
+                showFolderNotOpened();
             return;
         }
         case idSetFolder:
@@ -141,7 +144,7 @@ juce::File NoxMPE_PresetMenuHandler::getPresetFileByIndex (int index) const
     if (! juce::isPositiveAndBelow (index, presetPaths.size()) || ! juce::File::isAbsolutePath (presetPaths[index]))
         return {};
     const juce::File f (presetPaths[index]);
-    return f.existsAsFile() ? f : juce::File();
+    return nox::regularfile::isRegularFile (f) ? f : juce::File();
 }
 
 std::unique_ptr<juce::XmlElement> NoxMPE_PresetMenuHandler::parseBounded (const juce::String& text)
@@ -246,6 +249,10 @@ void NoxMPE_PresetMenuHandler::savePreset (int id, juce::Component* component)
         return;
     }
     const auto start = juce::File::isAbsolutePath (startPath) ? juce::File (startPath) : juce::File();
+    // A dialog started on a folder that does not exist opens on its parent
+    // with the folder's name as the file name.
+    if (lastSaveFolder.isEmpty())
+        nox::folders::createIfMissing (start);
     fileChooser = std::make_unique<juce::FileChooser> ("save preset as...", start, "*" + fileExtension);
     juce::WeakReference<NoxMPE_PresetMenuHandler> self (this);
     fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles

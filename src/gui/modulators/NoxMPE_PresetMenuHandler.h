@@ -25,6 +25,8 @@ public:
 
     virtual void presetFolderChanged (juce::String folderPath);
     virtual void showFolderNotFound();
+    // The folder exists but no file browser could be started for it.
+    virtual void showFolderNotOpened();
     // A preset file could not be written; the old file is kept.
     virtual void showSaveFailed();
     // A chosen preset file holds no envelope (unreadable, too large, not XML or
@@ -57,7 +59,8 @@ public:
     // Platform services, replaced by tests.
     std::function<void (const juce::String&)> copyToClipboard;
     std::function<juce::String()> readClipboard;
-    std::function<void (const juce::File&)> openFolderInBrowser;
+    // False when no file browser started.
+    std::function<bool (const juce::File&)> openFolderInBrowser;
     // Asks "Overwrite existing file?" without blocking; answers true for OK.
     std::function<void (juce::Component*, std::function<void (bool)>)> askOverwrite;
 

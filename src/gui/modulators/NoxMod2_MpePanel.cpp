@@ -336,6 +336,12 @@ void NoxMod2_MpePanel::showFolderNotFound()
         editor->showPresetFolderNotFoundMessage();
 }
 
+void NoxMod2_MpePanel::showFolderNotOpened()
+{
+    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+        editor->showMessage (Noxdrav2AudioProcessorEditor::presetFolderNotOpenedMessage);
+}
+
 void NoxMod2_MpePanel::showSaveFailed()
 {
     if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())

@@ -72,6 +72,7 @@ public:
 
     void presetFolderChanged (juce::String folderPath) override;
     void showFolderNotFound() override;
+    void showFolderNotOpened() override;
     void showSaveFailed() override;
     void showLoadFailed() override;
 

@@ -151,6 +151,12 @@ void NoxMod2_PallikPanel::showFolderNotFound()
         editor->showPresetFolderNotFoundMessage();
 }
 
+void NoxMod2_PallikPanel::showFolderNotOpened()
+{
+    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+        editor->showMessage (Noxdrav2AudioProcessorEditor::presetFolderNotOpenedMessage);
+}
+
 void NoxMod2_PallikPanel::showSaveFailed()
 {
     if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())

@@ -30,6 +30,7 @@ public:
 
     void presetFolderChanged (juce::String folderPath) override;
     void showFolderNotFound() override;
+    void showFolderNotOpened() override;
     void showSaveFailed() override;
     void showPresetRefused() override;
 

@@ -1,5 +1,7 @@
 #include "gui/modulators/NoxMod_PresetFileRules.h"
 
+#include "core/RegularFile.h"
+#include "gui/toolkit/NoxFolders.h"
 #include "processor/StateScreen.h"
 
 #include <cstring>
@@ -23,7 +25,9 @@ void addPresetList (juce::PopupMenu& menu, const juce::String& folderPath, const
     int nextId = firstId;
 
     const juce::File folder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath) : juce::File();
-    if (folder == juce::File() || ! folder.isDirectory())
+    // A preset folder that is not there yet is made on the first walk, as for
+    // the first save into it.
+    if (! nox::folders::createIfMissing (folder))
         return;
 
     const auto wildcard = "*" + extension;
@@ -46,7 +50,10 @@ void addPresetList (juce::PopupMenu& menu, const juce::String& folderPath, const
         {
             if (--budget < 0)
                 break;
-            files.add (entry.getFile());
+            // FIFOs, devices and links to them are no presets: opening one
+            // would block or never end.
+            if (nox::regularfile::isRegularFile (entry.getFile()))
+                files.add (entry.getFile());
         }
         sortByPathIgnoringCase (files);
         for (const auto& f : files)
@@ -96,26 +103,17 @@ std::unique_ptr<juce::XmlElement> parseBounded (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseFileBounded (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxPresetBytes)
+    const auto bytes = nox::regularfile::read (file, (size_t) maxPresetBytes);
+    if (! bytes.has_value())
         return {};
     // The bytes as they are: a juce::String is made only of text that has
     // been checked to be UTF-8.
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return {};
-    return parseBytesBounded (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    return parseBytesBounded (static_cast<const char*> (bytes->getData()), bytes->getSize());
 }
 
-void openDirectory (const juce::File& folder)
+bool openDirectory (const juce::File& folder)
 {
-    if (! folder.isDirectory())
-        return;
-#if JUCE_LINUX || JUCE_BSD
-    juce::ChildProcess process;
-    process.start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
-#else
-    folder.startAsProcess();
-#endif
+    return nox::folders::openInFileBrowser (folder);
 }
 
 void askOverwrite (juce::Component* component, std::function<void (bool)> answer)

@@ -29,12 +29,13 @@ bool writeXmlReplacing (const juce::XmlElement& xml, const juce::File& file);
 // StateScreen.h); nullptr for anything else.
 std::unique_ptr<juce::XmlElement> parseBytesBounded (const char* bytes, size_t size);
 std::unique_ptr<juce::XmlElement> parseBounded (const juce::String& text);
-// The file's bytes parsed as parseBytesBounded does, for an existing file up
-// to maxPresetBytes.
+// The bytes of a regular file (links followed) that yields at most
+// maxPresetBytes bytes, parsed as parseBytesBounded does.
 std::unique_ptr<juce::XmlElement> parseFileBounded (const juce::File& file);
 
-// Opens a directory (nothing else) in the desktop's file browser.
-void openDirectory (const juce::File& folder);
+// Opens a directory (nothing else) in the desktop's file browser, leaving no
+// child process behind; false when no opener started.
+bool openDirectory (const juce::File& folder);
 
 // Asks "Overwrite existing file?" without blocking; answers true for OK.
 void askOverwrite (juce::Component* component, std::function<void (bool)> answer);

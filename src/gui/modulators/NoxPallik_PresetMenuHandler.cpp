@@ -1,7 +1,9 @@
 #include "gui/modulators/NoxPallik_PresetMenuHandler.h"
 
+#include "core/RegularFile.h"
 #include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMod_PresetFileRules.h"
+#include "gui/toolkit/NoxFolders.h"
 
 namespace Rules = NoxMod_PresetFileRules;
 
@@ -39,6 +41,7 @@ NoxPallik_PresetMenuHandler::~NoxPallik_PresetMenuHandler() = default;
 
 void NoxPallik_PresetMenuHandler::presetFolderChanged (juce::String) {}
 void NoxPallik_PresetMenuHandler::showFolderNotFound() {}
+void NoxPallik_PresetMenuHandler::showFolderNotOpened() {}
 void NoxPallik_PresetMenuHandler::showSaveFailed() {}
 void NoxPallik_PresetMenuHandler::showPresetRefused() {}
 
@@ -111,8 +114,8 @@ void NoxPallik_PresetMenuHandler::handleMenuResult (int id)
             const juce::File folder = juce::File::isAbsolutePath (presetFolder) ? juce::File (presetFolder) : juce::File();
             if (folder == juce::File() || ! folder.isDirectory())
                 showFolderNotFound();
-            else
-                openFolderInBrowser (folder);
+            else if (! openFolderInBrowser || ! openFolderInBrowser (folder))
+                showFolderNotOpened();
             return;
         }
         case idSetFolder:
@@ -226,7 +229,7 @@ void NoxPallik_PresetMenuHandler::loadPresetByIndex (int index)
     if (! juce::isPositiveAndBelow (index, presetPaths.size()) || ! juce::File::isAbsolutePath (presetPaths[index]))
         return;
     const juce::File file (presetPaths[index]);
-    if (! file.existsAsFile())
+    if (! nox::regularfile::isRegularFile (file))
         return;
     currentPresetPath = file.getFullPathName();
     const auto xml = Rules::parseFileBounded (file);
@@ -266,6 +269,10 @@ void NoxPallik_PresetMenuHandler::savePreset (int id)
         return;
     }
     const auto start = juce::File::isAbsolutePath (startPath) ? juce::File (startPath) : juce::File();
+    // A dialog started on a folder that does not exist opens on its parent
+    // with the folder's name as the file name.
+    if (lastSaveFolder.isEmpty())
+        nox::folders::createIfMissing (start);
     juce::WeakReference<NoxPallik_PresetMenuHandler> self (this);
     chooseFile ("save preset as...", start, "*" + fileExtension,
                 juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles

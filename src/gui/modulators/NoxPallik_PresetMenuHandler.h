@@ -22,6 +22,8 @@ public:
 
     virtual void presetFolderChanged (juce::String folderPath);
     virtual void showFolderNotFound();
+    // The folder exists but no file browser could be started for it.
+    virtual void showFolderNotOpened();
     // A preset file could not be written; the old file is kept.
     virtual void showSaveFailed();
     // A file or clipboard text was no step-LFO preset; nothing was changed.
@@ -51,7 +53,8 @@ public:
     // Platform services, replaced by tests.
     std::function<void (const juce::String&)> copyToClipboard;
     std::function<juce::String()> readClipboard;
-    std::function<void (const juce::File&)> openFolderInBrowser;
+    // False when no file browser started.
+    std::function<bool (const juce::File&)> openFolderInBrowser;
     std::function<void (juce::Component*, std::function<void (bool)>)> askOverwrite;
     // Shows a file chooser (title, start, filter, flags) and hands over the
     // chosen file, or an empty one when cancelled.
