@@ -7,6 +7,7 @@
 #include "modulation/MpeEnvParams.h"
 
 #include <algorithm>
+#include <utility>
 
 //==============================================================================
 NoxMPE_EnvPointsControlField* EnvControlPoint::field() const
@@ -86,6 +87,8 @@ void EnvControlPoint::mouseDown (const juce::MouseEvent& e)
         return;
     }
     dragging = true;
+    if (auto* page = findParentComponentOfClass<NoxMod2_MpePanel>())
+        page->beginDrawingEdit();
     dragger.startDraggingComponent (this, e);
 }
 
@@ -97,9 +100,13 @@ void EnvControlPoint::mouseDrag (const juce::MouseEvent& e)
 
 void EnvControlPoint::mouseUp (const juce::MouseEvent& e)
 {
-    dragging = false;
+    const bool wasDragging = std::exchange (dragging, false);
     if (auto* f = field())
         f->mouseUp (e.getEventRelativeTo (f));
+    // The drag ends where the point was dropped and its factors are stored.
+    if (wasDragging)
+        if (auto* page = findParentComponentOfClass<NoxMod2_MpePanel>())
+            page->endDrawingEdit();
 }
 
 void EnvControlPoint::mouseDoubleClick (const juce::MouseEvent& e)
@@ -264,6 +271,22 @@ void NoxMPE_EnvPointsControlField::mouseDown (const juce::MouseEvent& event)
 
     const auto e = event.getEventRelativeTo (this);
     const auto pos = e.getPosition();
+
+    // Adding, changing or deleting a point is one drawing edit.
+    struct DrawingEdit
+    {
+        explicit DrawingEdit (NoxMod2_MpePanel* p) : page (p)
+        {
+            if (page != nullptr)
+                page->beginDrawingEdit();
+        }
+        ~DrawingEdit()
+        {
+            if (page != nullptr)
+                page->endDrawingEdit();
+        }
+        NoxMod2_MpePanel* page;
+    } edit { findParentComponentOfClass<NoxMod2_MpePanel>() };
 
     // A right click forwarded by a point acts on that point, even where it
     // overlaps others.
