@@ -636,18 +636,20 @@ TEST (EnvPage, OnePointDragIsOneUndoStep)
     for (int i = 1; i <= 30; ++i)
     {
         w.mouse().drag (w.field(), from + juce::Point<int> (i * 3, i * (i % 2 == 0 ? 2 : -1)));
-        // Pauses longer than the render delay hand the half-done drag over.
+        // Pauses longer than the render delay hand the half-done drag over
+        // (as the render timer does; no message is handled during the drag,
+        // where a pointer event of the windowing system would end it).
         if (i % 10 == 0)
-        {
-            ASSERT_TRUE (w.settle());
-        }
+            w.field().renderAndPush();
         fireStateTimer (state);
     }
+    // Let go where the last hand-over was made, as after a pause: the drop
+    // place still reaches the unit tree.
     const auto to = from + juce::Point<int> (90, 60);
-    w.mouse().drag (w.field(), to);
     w.mouse().up (w.field(), to);
     ASSERT_TRUE (w.settle());
     EXPECT_EQ (pointAt (w.field(), 0.5), nullptr) << "the point was dragged";
+    EXPECT_EQ (state.undoManager->getUndoDescriptions().size(), 2) << "the sync edit and the drag";
     const auto dragged = drawingOf (p);
     ASSERT_FALSE (dragged.tree.isEquivalentTo (before.tree));
 

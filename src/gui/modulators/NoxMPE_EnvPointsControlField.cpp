@@ -87,6 +87,7 @@ void EnvControlPoint::mouseDown (const juce::MouseEvent& e)
         return;
     }
     dragging = true;
+    boundsAtPress = getBounds();
     if (auto* page = findParentComponentOfClass<NoxMod2_MpePanel>())
         page->beginDrawingEdit();
     dragger.startDraggingComponent (this, e);
@@ -102,7 +103,13 @@ void EnvControlPoint::mouseUp (const juce::MouseEvent& e)
 {
     const bool wasDragging = std::exchange (dragging, false);
     if (auto* f = field())
+    {
         f->mouseUp (e.getEventRelativeTo (f));
+        // The factors a moved point took on its release reach the unit tree
+        // with the next hand-over, even when the last one came during the drag.
+        if (wasDragging && getBounds() != boundsAtPress)
+            f->drawingChanged();
+    }
     // The drag ends where the point was dropped and its factors are stored.
     if (wasDragging)
         if (auto* page = findParentComponentOfClass<NoxMod2_MpePanel>())

@@ -33,6 +33,7 @@ public:
 private:
     NoxMPE_EnvPointsControlField* field() const;
     bool dragging = false;
+    juce::Rectangle<int> boundsAtPress;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvControlPoint)
 };
