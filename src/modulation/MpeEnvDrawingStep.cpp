@@ -2,8 +2,8 @@
 
 #include <utility>
 
-MpeEnvDrawingStep::MpeEnvDrawingStep (MpeEnvParams& record, Drawing b, Drawing a)
-    : unit (record), before (std::move (b)), after (std::move (a)), stateRestoresSeen (record.stateRestores.load())
+MpeEnvDrawingStep::MpeEnvDrawingStep (MpeEnvParams& record, Drawing b, Drawing a, int stateRestoresAtStart)
+    : unit (record), before (std::move (b)), after (std::move (a)), stateRestoresSeen (stateRestoresAtStart)
 {
 }
 
@@ -11,8 +11,9 @@ bool MpeEnvDrawingStep::perform()
 {
     if (! applied)
     {
+        // An edit a state load came into the middle of is no step.
         applied = true;
-        return true;
+        return unit.stateRestores.load() == stateRestoresSeen;
     }
     return restore (after);
 }

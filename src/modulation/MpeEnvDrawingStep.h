@@ -23,7 +23,9 @@ public:
         bool hasTable = false;
     };
 
-    MpeEnvDrawingStep (MpeEnvParams& record, Drawing before, Drawing after);
+    // stateRestoresAtStart: the record's count of restored states when the
+    // edit began.
+    MpeEnvDrawingStep (MpeEnvParams& record, Drawing before, Drawing after, int stateRestoresAtStart);
 
     bool perform() override;
     bool undo() override;

@@ -712,6 +712,7 @@ TEST (EnvPage, EveryDrawingEditIsOneUndoStep)
         ASSERT_TRUE (w.settle());
         startUndoHistory (state);
         const auto before = drawingOf (p);
+        const auto stateBefore = stateBlock (p);
 
         edit();
         ASSERT_TRUE (w.settle());
@@ -722,6 +723,7 @@ TEST (EnvPage, EveryDrawingEditIsOneUndoStep)
         w.mouse().click (undoButton (w));
         ASSERT_TRUE (w.settle());
         expectSameDrawing (p, field, before);
+        EXPECT_EQ (stateBlock (p), stateBefore) << "the saved state is the one from before the edit, byte for byte";
         w.mouse().click (redoButton (w));
         ASSERT_TRUE (w.settle());
         expectSameDrawing (p, field, edited);
@@ -754,5 +756,35 @@ TEST (EnvPage, EveryDrawingEditIsOneUndoStep)
     ASSERT_TRUE (w.settle());
     ASSERT_TRUE (state.undoManager->canUndo());
     p.setStateInformation (loaded.getData(), (int) loaded.getSize());
+    EXPECT_FALSE (state.undoManager->canUndo());
+}
+
+// A state applied while a point is dragged wins: the drag leaves no undo step
+// that could take the loaded envelope back, and no parameter write is held.
+TEST (EnvPage, AStateAppliedDuringADragLeavesNoUndoStep)
+{
+    NOX_REQUIRE_DISPLAY();
+    const auto restored = drawnState (rampDown, 1.0f, "Ramp");
+    Noxdrav2AudioProcessor p;
+    EnvelopeWindow w (p);
+    auto& state = *p.getValueTreeState();
+    w.field().loadPointTree (envelopeTree (0, twoSteps));
+    ASSERT_TRUE (w.settle());
+    startUndoHistory (state);
+
+    auto* point = pointAt (w.field(), 0.5);
+    ASSERT_NE (point, nullptr);
+    const auto from = point->getBounds().getCentre();
+    w.mouse().placePointer (*point, point->getLocalBounds().getCentre());
+    w.mouse().down (w.field(), from);
+    for (int i = 1; i <= 5; ++i)
+        w.mouse().drag (w.field(), from + juce::Point<int> (i * 4, i * 2));
+    p.setStateInformation (restored.getData(), (int) restored.getSize());
+    ASSERT_TRUE (pumpUntil ([&] { return shownPoints (w.field()).size() == rampDown.size() && ! w.field().isRenderPending(); },
+                            deadlineMs));
+    w.mouse().up (w.field(), from + juce::Point<int> (20, 10));
+    ASSERT_TRUE (pumpUntil ([&] { return ! parameterTreeWritesHeld (state); }, deadlineMs));
+    ASSERT_TRUE (w.settle());
+    expectSamePoints (shownPoints (w.field()), rampDown);
     EXPECT_FALSE (state.undoManager->canUndo());
 }

@@ -45,7 +45,7 @@ TEST (MpeEnvDrawingStep, UndoAndRedoRestoreTreeAndTable)
 
     juce::UndoManager undo;
     undo.beginNewTransaction();
-    ASSERT_TRUE (undo.perform (new MpeEnvDrawingStep (record, before, after)));
+    ASSERT_TRUE (undo.perform (new MpeEnvDrawingStep (record, before, after, record.stateRestores.load())));
     EXPECT_EQ (listener.heard, 0) << "recording the done edit changes nothing";
 
     ASSERT_TRUE (undo.undo());
@@ -73,11 +73,17 @@ TEST (MpeEnvDrawingStep, AStateRestoredSinceTheEditDropsTheHistory)
     const auto before = drawingWith (0.25, 0.2f), after = drawingWith (0.75, 0.8f), loaded = drawingWith (0.5, 0.5f);
     juce::UndoManager undo;
     undo.beginNewTransaction();
-    ASSERT_TRUE (undo.perform (new MpeEnvDrawingStep (record, before, after)));
+    ASSERT_TRUE (undo.perform (new MpeEnvDrawingStep (record, before, after, record.stateRestores.load())));
 
     record.restorePointTree (loaded.tree);
     undo.undo();
     EXPECT_TRUE (record.copyPointTreeForState().isEquivalentTo (loaded.tree)) << "the loaded drawing stays";
     EXPECT_FALSE (undo.canUndo());
     EXPECT_FALSE (undo.canRedo());
+
+    // A state restored while the edit was under way: no step is kept.
+    const int atStart = record.stateRestores.load();
+    record.restorePointTree (loaded.tree);
+    EXPECT_FALSE (undo.perform (new MpeEnvDrawingStep (record, before, after, atStart)));
+    EXPECT_FALSE (undo.canUndo());
 }

@@ -15,6 +15,19 @@ NoxMPE_EnvPointsControlField* EnvControlPoint::field() const
     return dynamic_cast<NoxMPE_EnvPointsControlField*> (getParentComponent());
 }
 
+EnvControlPoint::~EnvControlPoint()
+{
+    // A point removed while it is dragged (the drawing reloaded from an applied
+    // state) never gets its release: its drawing edit ends once the reload is done.
+    if (! dragging)
+        return;
+    if (auto* page = findParentComponentOfClass<NoxMod2_MpePanel>())
+        juce::MessageManager::callAsync ([safePage = juce::Component::SafePointer<NoxMod2_MpePanel> (page)] {
+            if (safePage != nullptr)
+                safePage->endDrawingEdit();
+        });
+}
+
 void EnvControlPoint::paint (juce::Graphics& g)
 {
     const auto w = innerBounds.getWidth();

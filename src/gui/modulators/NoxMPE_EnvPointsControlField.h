@@ -11,6 +11,7 @@ class EnvControlPoint : public juce::Component
 {
 public:
     EnvControlPoint() = default;
+    ~EnvControlPoint() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;

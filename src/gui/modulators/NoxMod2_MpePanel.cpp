@@ -306,6 +306,8 @@ void NoxMod2_MpePanel::beginDrawingEdit()
     if (envelopeEditor.isRenderPending() && ! envelopeEditor.getLocalBounds().isEmpty())
         envelopeEditor.renderAndPush();
     drawingGesture.begin (valueTreeState);
+    if (unitRecord != nullptr)
+        stateRestoresAtDrawingStart = unitRecord->stateRestores.load();
     drawingBefore = currentDrawing();
 }
 
@@ -320,7 +322,8 @@ void NoxMod2_MpePanel::endDrawingEdit()
     auto* undoManager = valueTreeState != nullptr ? valueTreeState->undoManager : nullptr;
     if (unitRecord != nullptr && undoManager != nullptr && drawingBefore.tree.isValid()
         && ! after.tree.isEquivalentTo (drawingBefore.tree) && ! undoManager->isPerformingUndoRedo())
-        undoManager->perform (new MpeEnvDrawingStep (*unitRecord, std::move (drawingBefore), std::move (after)));
+        undoManager->perform (
+            new MpeEnvDrawingStep (*unitRecord, std::move (drawingBefore), std::move (after), stateRestoresAtDrawingStart));
     drawingBefore = {};
     drawingGesture.end();
 }

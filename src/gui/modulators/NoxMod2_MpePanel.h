@@ -123,6 +123,7 @@ private:
     NoxUndoGesture drawingGesture;
     int drawingEditDepth = 0;
     MpeEnvDrawingStep::Drawing drawingBefore;
+    int stateRestoresAtDrawingStart = 0;
     // A held shift button repeats its edit; the hold is one step.
     juce::Button* heldShiftButton = nullptr;
 
