@@ -606,6 +606,17 @@ EnvControlPoint* pointAt (const NoxMPE_EnvPointsControlField& field, double xfac
     return nullptr;
 }
 
+// The saved state as text, without the preset name (an edit marks the preset
+// as modified, and an Undo leaves the mark).
+juce::String stateTextBesidesPresetName (Noxdrav2AudioProcessor& p)
+{
+    auto xml = stateXml (p);
+    if (xml == nullptr)
+        return {};
+    xml->removeAttribute ("presetName");
+    return xml->toString();
+}
+
 juce::Button& undoButton (EnvelopeWindow& w) { return w.editor->getMainPanel()->presetBar.editButtons[0]; }
 juce::Button& redoButton (EnvelopeWindow& w) { return w.editor->getMainPanel()->presetBar.editButtons[1]; }
 } // namespace
@@ -712,7 +723,7 @@ TEST (EnvPage, EveryDrawingEditIsOneUndoStep)
         ASSERT_TRUE (w.settle());
         startUndoHistory (state);
         const auto before = drawingOf (p);
-        const auto stateBefore = stateBlock (p);
+        const auto stateBefore = stateTextBesidesPresetName (p);
 
         edit();
         ASSERT_TRUE (w.settle());
@@ -723,7 +734,8 @@ TEST (EnvPage, EveryDrawingEditIsOneUndoStep)
         w.mouse().click (undoButton (w));
         ASSERT_TRUE (w.settle());
         expectSameDrawing (p, field, before);
-        EXPECT_EQ (stateBlock (p), stateBefore) << "the saved state is the one from before the edit, byte for byte";
+        EXPECT_EQ (stateTextBesidesPresetName (p), stateBefore)
+            << "the saved state is the one from before the edit, but for the preset's modified mark";
         w.mouse().click (redoButton (w));
         ASSERT_TRUE (w.settle());
         expectSameDrawing (p, field, edited);
