@@ -160,6 +160,7 @@ bool MpeEnvParams::loadTable (const juce::String& text)
 
 bool MpeEnvParams::restorePointTree (const juce::ValueTree& child)
 {
+    stateRestores.fetch_add (1);
     if (! child.isValid() || ! pointTree.isValid() || ! child.hasType (pointTree.getType()))
         return false;
 
@@ -167,6 +168,32 @@ bool MpeEnvParams::restorePointTree (const juce::ValueTree& child)
     const juce::ScopedLock sl (tableLock);
     pointTree = copy;
     return true;
+}
+
+bool MpeEnvParams::copyTable (Table& destination) const
+{
+    const juce::ScopedLock sl (tableLock);
+    if (! hasSavedTable)
+        return false;
+    destination = savedTable;
+    return true;
+}
+
+void MpeEnvParams::restoreDrawing (const juce::ValueTree& tree, const Table* table)
+{
+    if (tree.isValid() && pointTree.isValid() && tree.hasType (pointTree.getType()))
+    {
+        auto copy = tree.createCopy();
+        const juce::ScopedLock sl (tableLock);
+        pointTree = copy;
+    }
+    if (table != nullptr)
+        storeTable (*table);
+    // A listener may go away while the others hear of it.
+    const auto listeners = drawingListeners;
+    for (auto* l : listeners)
+        if (drawingListeners.contains (l))
+            l->drawingRestored();
 }
 
 bool MpeEnvParams::takeTable (Table& destination) noexcept

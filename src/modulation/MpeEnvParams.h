@@ -70,6 +70,27 @@ struct MpeEnvParams
     }
     bool restorePointTree (const juce::ValueTree& child);
 
+    // A copy of the table the engine was last handed (false while there is none).
+    bool copyTable (Table& destination) const;
+
+    // Puts an earlier drawing back (an undo or redo of a drawing edit): the
+    // point tree becomes a copy of tree (when it is of this unit's type) and,
+    // when table is given, the engine gets that table again. Drawing listeners
+    // hear of it afterwards, so an open editor shows it.
+    void restoreDrawing (const juce::ValueTree& tree, const Table* table);
+
+    struct DrawingListener
+    {
+        virtual ~DrawingListener() = default;
+        virtual void drawingRestored() = 0;
+    };
+    void addDrawingListener (DrawingListener* listener) { drawingListeners.addIfNotAlreadyThere (listener); }
+    void removeDrawingListener (DrawingListener* listener) { drawingListeners.removeAllInstancesOf (listener); }
+
+    // Counts the states restored into this unit (any thread), so an undo step
+    // made before a state load can tell that the drawing it knew is gone.
+    std::atomic<int> stateRestores { 0 };
+
     //==============================================================================
     // Audio thread: copies a waiting table into destination. Returns false when
     // none waits or the lock is busy (the table then stays waiting).
@@ -87,4 +108,6 @@ struct MpeEnvParams
 
 private:
     void storeTable (const Table& table);
+
+    juce::Array<DrawingListener*> drawingListeners;
 };

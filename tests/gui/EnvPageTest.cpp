@@ -3,6 +3,7 @@
 // preset file's name only), the reload after every applied state, and preset
 // files that hold no envelope.
 #include "ModTestSupport.h"
+#include "UndoTestSupport.h"
 
 #include "gui/modulators/NoxMod2_MpePanel.h"
 #include "modulation/MpeEnvParams.h"
@@ -568,4 +569,234 @@ TEST (EnvPage, PresetFilesWithoutAnEnvelopeAreRefusedWithAMessage)
     expectSamePoints (shownPoints (page.envelopeEditor), twoSteps);
     EXPECT_EQ (page.presetNameValue.toString(), juce::String ("Good"));
     root.deleteRecursively();
+}
+
+//==============================================================================
+namespace
+{
+struct Drawing
+{
+    juce::ValueTree tree;
+    MpeEnvParams::Table table;
+};
+
+Drawing drawingOf (Noxdrav2AudioProcessor& p)
+{
+    return { p.mpeEnvParams[0].copyPointTreeForState(), engineTableOf (p, 0) };
+}
+
+void expectSameDrawing (Noxdrav2AudioProcessor& p, const NoxMPE_EnvPointsControlField& field, const Drawing& want)
+{
+    const auto now = drawingOf (p);
+    EXPECT_TRUE (now.tree.isEquivalentTo (want.tree)) << now.tree.toXmlString() << want.tree.toXmlString();
+    EXPECT_EQ (largestDifference (now.table, want.table), 0.0f) << "the engine plays the table it played";
+    std::vector<Point> wantPoints;
+    for (const auto& c : want.tree)
+        wantPoints.emplace_back (c["xfactor"].toString().getDoubleValue(), c["yfactor"].toString().getDoubleValue(),
+                                 c["breakflag"].toString().getIntValue() != 0);
+    std::sort (wantPoints.begin(), wantPoints.end());
+    expectSamePoints (shownPoints (field), wantPoints);
+}
+
+EnvControlPoint* pointAt (const NoxMPE_EnvPointsControlField& field, double xfactor)
+{
+    for (auto* pt : field.points)
+        if (std::abs (pt->xfactor - xfactor) < 1.0e-4)
+            return pt;
+    return nullptr;
+}
+
+// The saved state as text, without the preset name (an edit marks the preset
+// as modified, and an Undo leaves the mark).
+juce::String stateTextBesidesPresetName (Noxdrav2AudioProcessor& p)
+{
+    auto xml = stateXml (p);
+    if (xml == nullptr)
+        return {};
+    xml->removeAttribute ("presetName");
+    return xml->toString();
+}
+
+juce::Button& undoButton (EnvelopeWindow& w) { return w.editor->getMainPanel()->presetBar.editButtons[0]; }
+juce::Button& redoButton (EnvelopeWindow& w) { return w.editor->getMainPanel()->presetBar.editButtons[1]; }
+} // namespace
+
+// A point dragged through many pointer moves is one undo step: one Undo puts
+// the point tree, the drawing shown and the engine's table back exactly, Redo
+// brings the drag back, and an edit made before the drag stays until an
+// Undo of its own.
+TEST (EnvPage, OnePointDragIsOneUndoStep)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    EnvelopeWindow w (p);
+    auto& state = *p.getValueTreeState();
+    w.field().loadPointTree (envelopeTree (0, twoSteps));
+    ASSERT_TRUE (w.settle());
+    startUndoHistory (state);
+
+    w.mouse().click (w.page().syncButton);
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_corvel_sync") == 1.0f; }, deadlineMs));
+    const auto before = drawingOf (p);
+
+    auto* point = pointAt (w.field(), 0.5);
+    ASSERT_NE (point, nullptr);
+    const auto from = point->getBounds().getCentre();
+    w.mouse().placePointer (*point, point->getLocalBounds().getCentre());
+    w.mouse().down (w.field(), from);
+    for (int i = 1; i <= 30; ++i)
+    {
+        w.mouse().drag (w.field(), from + juce::Point<int> (i * 3, i * (i % 2 == 0 ? 2 : -1)));
+        // Pauses longer than the render delay hand the half-done drag over
+        // (as the render timer does; no message is handled during the drag,
+        // where a pointer event of the windowing system would end it).
+        if (i % 10 == 0)
+            w.field().renderAndPush();
+        fireStateTimer (state);
+    }
+    // Let go where the last hand-over was made, as after a pause: the drop
+    // place still reaches the unit tree.
+    const auto to = from + juce::Point<int> (90, 60);
+    w.mouse().up (w.field(), to);
+    ASSERT_TRUE (w.settle());
+    EXPECT_EQ (pointAt (w.field(), 0.5), nullptr) << "the point was dragged";
+    EXPECT_EQ (state.undoManager->getUndoDescriptions().size(), 2) << "the sync edit and the drag";
+    const auto dragged = drawingOf (p);
+    ASSERT_FALSE (dragged.tree.isEquivalentTo (before.tree));
+
+    w.mouse().click (undoButton (w));
+    ASSERT_TRUE (w.settle());
+    expectSameDrawing (p, w.field(), before);
+    EXPECT_EQ (plainValue (p, "mod1_corvel_sync"), 1.0f) << "the edit before the drag stays";
+
+    w.mouse().click (redoButton (w));
+    ASSERT_TRUE (w.settle());
+    expectSameDrawing (p, w.field(), dragged);
+
+    // Undo twice: the drag, then the sync edit before it, in time order.
+    w.mouse().click (undoButton (w));
+    ASSERT_TRUE (w.settle());
+    w.mouse().click (undoButton (w));
+    ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_corvel_sync") == 0.0f; }, deadlineMs));
+    ASSERT_TRUE (w.settle());
+    expectSameDrawing (p, w.field(), before);
+    EXPECT_FALSE (state.undoManager->canUndo());
+}
+
+// Every other drawing edit of the page is one undo step as well; a state
+// loaded after an edit leaves nothing to undo into it.
+TEST (EnvPage, EveryDrawingEditIsOneUndoStep)
+{
+    NOX_REQUIRE_DISPLAY();
+    Noxdrav2AudioProcessor p;
+    EnvelopeWindow w (p);
+    auto& state = *p.getValueTreeState();
+    auto& field = w.field();
+    auto& page = w.page();
+
+    const auto rightClickAt = [&] (juce::Point<int> at) {
+        const auto peerAt = w.mouse().toPeer (field, at);
+        w.mouse().placePointer (field, at);
+        w.mouse().send (peerAt, {});
+        w.mouse().send (peerAt, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        w.mouse().send (peerAt, {});
+        pumpMessages (20);
+    };
+    const auto centreOfPointAt = [&] (double xfactor) {
+        auto* pt = pointAt (field, xfactor);
+        return pt != nullptr ? pt->getBounds().getCentre() : juce::Point<int> (-100, -100);
+    };
+    const auto pastedText = envelopeTree (0, rampDown, "Pasted").toXmlString();
+
+    const std::vector<std::pair<const char*, std::function<void()>>> edits {
+        { "add a point", [&] { rightClickAt ({ field.getWidth() * 3 / 4, field.getHeight() / 2 }); } },
+        { "make a break point a curve point", [&] { rightClickAt (centreOfPointAt (0.25)); } },
+        { "randomise", [&] { w.mouse().click (page.editButtons[0]); } },
+        { "clear", [&] { w.mouse().click (page.editButtons[1]); } },
+        { "shift left", [&] { w.mouse().click (page.editButtons[2]); } },
+        { "paste", [&] { page.readClipboard = [&] { return pastedText; }; page.handleMenuResult (NoxMPE_PresetMenuHandler::idPaste, &page.presetBar); } },
+    };
+    for (const auto& [name, edit] : edits)
+    {
+        SCOPED_TRACE (name);
+        field.loadPointTree (envelopeTree (0, twoSteps, "Steps"));
+        ASSERT_TRUE (w.settle());
+        startUndoHistory (state);
+        const auto before = drawingOf (p);
+        const auto stateBefore = stateTextBesidesPresetName (p);
+
+        edit();
+        ASSERT_TRUE (w.settle());
+        const auto edited = drawingOf (p);
+        ASSERT_FALSE (edited.tree.isEquivalentTo (before.tree));
+        EXPECT_EQ (state.undoManager->getUndoDescriptions().size(), 1);
+
+        w.mouse().click (undoButton (w));
+        ASSERT_TRUE (w.settle());
+        expectSameDrawing (p, field, before);
+        EXPECT_EQ (stateTextBesidesPresetName (p), stateBefore)
+            << "the saved state is the one from before the edit, but for the preset's modified mark";
+        w.mouse().click (redoButton (w));
+        ASSERT_TRUE (w.settle());
+        expectSameDrawing (p, field, edited);
+    }
+
+    // A held shift button repeats its shift until it is let go, and clicks
+    // once more on release: one step. The button's states and clicks come in
+    // the order the button sends them.
+    field.loadPointTree (envelopeTree (0, twoSteps));
+    ASSERT_TRUE (w.settle());
+    startUndoHistory (state);
+    const auto beforeHold = drawingOf (p);
+    auto& right = page.editButtons[3];
+    right.setState (juce::Button::buttonDown);
+    for (int i = 0; i < 3; ++i)
+        page.buttonClicked (&right);
+    right.setState (juce::Button::buttonNormal);
+    page.buttonClicked (&right);
+    ASSERT_TRUE (pumpUntil ([&] { return state.undoManager->canUndo(); }, deadlineMs));
+    ASSERT_TRUE (w.settle());
+    EXPECT_EQ (state.undoManager->getUndoDescriptions().size(), 1);
+    EXPECT_NE (pointAt (field, 0.29), nullptr) << "four shifts";
+    w.mouse().click (undoButton (w));
+    ASSERT_TRUE (w.settle());
+    expectSameDrawing (p, field, beforeHold);
+
+    // A state loaded after a drawing edit cannot be undone into.
+    const auto loaded = stateBlock (p);
+    w.mouse().click (page.editButtons[1]);
+    ASSERT_TRUE (w.settle());
+    ASSERT_TRUE (state.undoManager->canUndo());
+    p.setStateInformation (loaded.getData(), (int) loaded.getSize());
+    EXPECT_FALSE (state.undoManager->canUndo());
+}
+
+// A state applied while a point is dragged wins: the drag leaves no undo step
+// that could take the loaded envelope back, and no parameter write is held.
+TEST (EnvPage, AStateAppliedDuringADragLeavesNoUndoStep)
+{
+    NOX_REQUIRE_DISPLAY();
+    const auto restored = drawnState (rampDown, 1.0f, "Ramp");
+    Noxdrav2AudioProcessor p;
+    EnvelopeWindow w (p);
+    auto& state = *p.getValueTreeState();
+    w.field().loadPointTree (envelopeTree (0, twoSteps));
+    ASSERT_TRUE (w.settle());
+    startUndoHistory (state);
+
+    auto* point = pointAt (w.field(), 0.5);
+    ASSERT_NE (point, nullptr);
+    const auto from = point->getBounds().getCentre();
+    w.mouse().placePointer (*point, point->getLocalBounds().getCentre());
+    w.mouse().down (w.field(), from);
+    for (int i = 1; i <= 5; ++i)
+        w.mouse().drag (w.field(), from + juce::Point<int> (i * 4, i * 2));
+    p.setStateInformation (restored.getData(), (int) restored.getSize());
+    ASSERT_TRUE (pumpUntil ([&] { return shownPoints (w.field()).size() == rampDown.size() && ! w.field().isRenderPending(); },
+                            deadlineMs));
+    w.mouse().up (w.field(), from + juce::Point<int> (20, 10));
+    ASSERT_TRUE (pumpUntil ([&] { return ! parameterTreeWritesHeld (state); }, deadlineMs));
+    ASSERT_TRUE (w.settle());
+    expectSamePoints (shownPoints (w.field()), rampDown);
+    EXPECT_FALSE (state.undoManager->canUndo());
 }

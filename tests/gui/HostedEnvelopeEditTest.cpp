@@ -2,7 +2,8 @@
 // the envelope on unit 1, real right clicks add break points and a real drag
 // moves one; with the envelope routed to pitch bend, the saved state holds the
 // drawn points and the pitch bend the host played is what an offline render
-// of that state plays.
+// of that state plays. One click on Undo after a drag saves the envelope as it
+// was before the drag.
 #include "ModTestSupport.h"
 #include "processor/ParameterTable.h"
 #include "support/HostEventList.h"
@@ -60,9 +61,9 @@ juce::StringArray routedSettings()
 // Where things are in an editor of this build at the host's editor size.
 struct Targets
 {
-    juce::Point<int> modTab, envelopeTab;
+    juce::Point<int> modTab, envelopeTab, undo;
     juce::Rectangle<int> field; // the envelope editor of unit 1, editor-relative
-    bool placed = false;
+    bool placed = false, undoPlaced = false;
 };
 
 Targets findTargets (juce::Rectangle<int> hostEditor)
@@ -94,6 +95,9 @@ Targets findTargets (juce::Rectangle<int> hostEditor)
     t.field = editor->getLocalArea (&field, field.getLocalBounds());
     auto* hit = editor->getComponentAt (t.field.getCentre());
     t.placed = field.getHeight() > 40 && (hit == &field || field.isParentOf (hit));
+    auto& undo = editor->getMainPanel()->presetBar.editButtons[0];
+    t.undo = at (undo);
+    t.undoPlaced = editor->getComponentAt (t.undo) == &undo;
     editor->removeFromDesktop();
     return t;
 }
@@ -190,4 +194,59 @@ TEST (HostedEnvelopeEdit, DrawnEnvelopeReachesThePlayedPitchBend)
         flatValues.insert (b.value);
     EXPECT_GT (drawnValues.size(), 50u);
     EXPECT_LE (flatValues.size(), 1u);
+}
+
+TEST (HostedEnvelopeEdit, OneUndoTakesBackAPointDrag)
+{
+    NOX_REQUIRE_DISPLAY();
+    NOX_REQUIRE_XDOTOOL();
+    NoxhostSession host (NOX_HOST_EXE, NOX_VST3_BUNDLE, routedSettings());
+    ASSERT_TRUE (host.isReady()) << host.describeFailure();
+    const auto targets = findTargets (host.getEditorScreenBounds());
+    if (! targets.placed || ! targets.undoPlaced)
+    {
+        host.quit();
+        GTEST_SKIP() << "unit 1's envelope editor or the Undo button is not on screen in the editor";
+    }
+    const auto& f = targets.field;
+    const auto fieldPoint = [&f] (double xf, double yf) {
+        return juce::Point<int> (f.getX() + juce::roundToInt (xf * f.getWidth()), f.getY() + juce::roundToInt (yf * f.getHeight()));
+    };
+
+    ASSERT_TRUE (host.click (targets.modTab.x, targets.modTab.y));
+    ASSERT_TRUE (host.waitIdle());
+    ASSERT_TRUE (host.click (targets.envelopeTab.x, targets.envelopeTab.y));
+    ASSERT_TRUE (host.waitIdle());
+    const auto point = fieldPoint (0.4, 0.7);
+    ASSERT_TRUE (host.rightClick (point.x, point.y));
+    ASSERT_TRUE (host.waitIdle());
+
+    const auto folder = host.getControlFolder();
+    const auto savedNow = [&host, &folder] (const juce::String& name) -> std::unique_ptr<juce::XmlElement> {
+        const auto file = folder.getChildFile (name);
+        if (! host.saveState (file))
+            return nullptr;
+        return nox::test::pluginStateInHostStateFile (file);
+    };
+    const auto before = savedNow ("before-drag.xml");
+    ASSERT_NE (before, nullptr);
+    ASSERT_NE (before->getChildByName ("mpe1"), nullptr);
+    ASSERT_EQ (before->getChildByName ("mpe1")->getNumChildElements(), 2) << before->getChildByName ("mpe1")->toString();
+
+    ASSERT_TRUE (host.drag (point, fieldPoint (0.8, 0.2), 24));
+    ASSERT_TRUE (host.waitIdle());
+    const auto dragged = savedNow ("after-drag.xml");
+    ASSERT_NE (dragged, nullptr);
+    EXPECT_FALSE (dragged->getChildByName ("mpe1")->isEquivalentTo (before->getChildByName ("mpe1"), false))
+        << "the drag moved the point";
+
+    ASSERT_TRUE (host.click (targets.undo.x, targets.undo.y));
+    ASSERT_TRUE (host.waitIdle());
+    const auto undone = savedNow ("after-undo.xml");
+    ASSERT_NE (undone, nullptr);
+    EXPECT_TRUE (undone->getChildByName ("mpe1")->isEquivalentTo (before->getChildByName ("mpe1"), false))
+        << undone->getChildByName ("mpe1")->toString() << before->getChildByName ("mpe1")->toString();
+    EXPECT_EQ (undone->getStringAttribute ("mpetblstr1"), before->getStringAttribute ("mpetblstr1"))
+        << "the engine's table is the one from before the drag";
+    EXPECT_EQ (host.quit().exitCode, 0);
 }

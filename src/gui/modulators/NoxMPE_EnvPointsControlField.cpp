@@ -7,11 +7,25 @@
 #include "modulation/MpeEnvParams.h"
 
 #include <algorithm>
+#include <utility>
 
 //==============================================================================
 NoxMPE_EnvPointsControlField* EnvControlPoint::field() const
 {
     return dynamic_cast<NoxMPE_EnvPointsControlField*> (getParentComponent());
+}
+
+EnvControlPoint::~EnvControlPoint()
+{
+    // A point removed while it is dragged (the drawing reloaded from an applied
+    // state) never gets its release: its drawing edit ends once the reload is done.
+    if (! dragging)
+        return;
+    if (auto* page = findParentComponentOfClass<NoxMod2_MpePanel>())
+        juce::MessageManager::callAsync ([safePage = juce::Component::SafePointer<NoxMod2_MpePanel> (page)] {
+            if (safePage != nullptr)
+                safePage->endDrawingEdit();
+        });
 }
 
 void EnvControlPoint::paint (juce::Graphics& g)
@@ -86,6 +100,9 @@ void EnvControlPoint::mouseDown (const juce::MouseEvent& e)
         return;
     }
     dragging = true;
+    boundsAtPress = getBounds();
+    if (auto* page = findParentComponentOfClass<NoxMod2_MpePanel>())
+        page->beginDrawingEdit();
     dragger.startDraggingComponent (this, e);
 }
 
@@ -97,9 +114,19 @@ void EnvControlPoint::mouseDrag (const juce::MouseEvent& e)
 
 void EnvControlPoint::mouseUp (const juce::MouseEvent& e)
 {
-    dragging = false;
+    const bool wasDragging = std::exchange (dragging, false);
     if (auto* f = field())
+    {
         f->mouseUp (e.getEventRelativeTo (f));
+        // The factors a moved point took on its release reach the unit tree
+        // with the next hand-over, even when the last one came during the drag.
+        if (wasDragging && getBounds() != boundsAtPress)
+            f->drawingChanged();
+    }
+    // The drag ends where the point was dropped and its factors are stored.
+    if (wasDragging)
+        if (auto* page = findParentComponentOfClass<NoxMod2_MpePanel>())
+            page->endDrawingEdit();
 }
 
 void EnvControlPoint::mouseDoubleClick (const juce::MouseEvent& e)
@@ -264,6 +291,22 @@ void NoxMPE_EnvPointsControlField::mouseDown (const juce::MouseEvent& event)
 
     const auto e = event.getEventRelativeTo (this);
     const auto pos = e.getPosition();
+
+    // Adding, changing or deleting a point is one drawing edit.
+    struct DrawingEdit
+    {
+        explicit DrawingEdit (NoxMod2_MpePanel* p) : page (p)
+        {
+            if (page != nullptr)
+                page->beginDrawingEdit();
+        }
+        ~DrawingEdit()
+        {
+            if (page != nullptr)
+                page->endDrawingEdit();
+        }
+        NoxMod2_MpePanel* page;
+    } edit { findParentComponentOfClass<NoxMod2_MpePanel>() };
 
     // A right click forwarded by a point acts on that point, even where it
     // overlaps others.

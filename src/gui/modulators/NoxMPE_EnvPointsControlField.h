@@ -11,6 +11,7 @@ class EnvControlPoint : public juce::Component
 {
 public:
     EnvControlPoint() = default;
+    ~EnvControlPoint() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -33,6 +34,7 @@ public:
 private:
     NoxMPE_EnvPointsControlField* field() const;
     bool dragging = false;
+    juce::Rectangle<int> boundsAtPress;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvControlPoint)
 };

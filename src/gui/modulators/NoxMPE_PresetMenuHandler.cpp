@@ -180,6 +180,14 @@ void NoxMPE_PresetMenuHandler::loadPresetByIndex (int index)
     const auto file = getPresetFileByIndex (index);
     if (file == juce::File())
         return;
+
+    beginDrawingEdit();
+    struct EndEdit
+    {
+        NoxMPE_PresetMenuHandler& handler;
+        ~EndEdit() { handler.endDrawingEdit(); }
+    } endEdit { *this };
+
     currentPresetPath = file.getFullPathName();
 
     // The path still becomes the current one, so the arrows step past a file
@@ -198,7 +206,10 @@ bool NoxMPE_PresetMenuHandler::pasteFromText (const juce::String& text)
     const auto xml = parseBounded (text);
     if (xml == nullptr || xml->getNumChildElements() == 0)
         return false;
-    return loadFromXml (*xml);
+    beginDrawingEdit();
+    const bool loaded = loadFromXml (*xml);
+    endDrawingEdit();
+    return loaded;
 }
 
 //==============================================================================

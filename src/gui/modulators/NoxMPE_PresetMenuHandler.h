@@ -52,6 +52,11 @@ public:
     bool pasteFromText (const juce::String& text);
     void onFolderChosen (const juce::File& chosen);
 
+    // Bracket a load or paste as one drawing edit (one undo step); the page
+    // that owns the drawing records it.
+    virtual void beginDrawingEdit() {}
+    virtual void endDrawingEdit() {}
+
     // An envelope tree as the files and the clipboard carry it: an "mpe" + digit
     // root whose children are all points.
     static bool isEnvelopeXml (const juce::XmlElement& xml);

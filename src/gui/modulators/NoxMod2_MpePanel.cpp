@@ -122,6 +122,8 @@ NoxMod2_MpePanel::NoxMod2_MpePanel (int unit, juce::ValueTree& tree)
 NoxMod2_MpePanel::~NoxMod2_MpePanel()
 {
     storeUnitTree();
+    if (unitRecord != nullptr)
+        unitRecord->removeDrawingListener (this);
 
     sliderAttachments.clear();
     comboAttachments.clear();
@@ -144,6 +146,7 @@ NoxMod2_MpePanel::~NoxMod2_MpePanel()
 void NoxMod2_MpePanel::attachToParameters (juce::AudioProcessorValueTreeState& state, int unit)
 {
     const auto stem = "mod" + juce::String (juce::jlimit (0, 3, unit) + 1);
+    valueTreeState = &state;
     sliderAttachments.clear();
     comboAttachments.clear();
     buttonAttachments.clear();
@@ -161,7 +164,10 @@ void NoxMod2_MpePanel::attachToParameters (juce::AudioProcessorValueTreeState& s
 
 void NoxMod2_MpePanel::bindUnitRecord (MpeEnvParams& record)
 {
+    if (unitRecord != nullptr)
+        unitRecord->removeDrawingListener (this);
     unitRecord = &record;
+    unitRecord->addDrawingListener (this);
     reloadFromUnitTree();
 }
 
@@ -243,18 +249,88 @@ void NoxMod2_MpePanel::buttonClicked (juce::Button* button)
     if (button == nullptr)
         return;
     const auto id = button->getComponentID();
-    if (id == "rnd")
-        envelopeEditor.randomisePoints();
-    else if (id == "rst")
-        envelopeEditor.initPoints();
-    else if (id == "left")
-        envelopeEditor.shiftPoints (-shiftStep);
-    else if (id == "right")
-        envelopeEditor.shiftPoints (shiftStep);
+    if (id == "rnd" || id == "rst" || id == "left" || id == "right")
+    {
+        beginDrawingEdit();
+        if (id == "rnd")
+            envelopeEditor.randomisePoints();
+        else if (id == "rst")
+            envelopeEditor.initPoints();
+        else
+            envelopeEditor.shiftPoints (id == "left" ? -shiftStep : shiftStep);
+        endDrawingEdit();
+    }
     else if (id == "sync")
         updateRateBoxVisibility();
     else if (id == "<" || id == ">")
         stepPreset (id == ">");
+}
+
+void NoxMod2_MpePanel::buttonStateChanged (juce::Button* button)
+{
+    if (button == nullptr || (button != &editButtons[2] && button != &editButtons[3]))
+        return;
+    const bool down = button->getState() == juce::Button::buttonDown;
+    if (down && heldShiftButton == nullptr)
+    {
+        heldShiftButton = button;
+        beginDrawingEdit();
+    }
+    else if (! down && heldShiftButton == button)
+    {
+        heldShiftButton = nullptr;
+        // The button clicks once more after it has left its pressed state, and
+        // that shift belongs to the hold too.
+        juce::MessageManager::callAsync ([page = juce::Component::SafePointer<NoxMod2_MpePanel> (this)] {
+            if (page != nullptr)
+                page->endDrawingEdit();
+        });
+    }
+}
+
+//==============================================================================
+MpeEnvDrawingStep::Drawing NoxMod2_MpePanel::currentDrawing() const
+{
+    MpeEnvDrawingStep::Drawing drawing;
+    drawing.tree = copyUnitTree();
+    if (unitRecord != nullptr)
+        drawing.hasTable = unitRecord->copyTable (drawing.table);
+    return drawing;
+}
+
+void NoxMod2_MpePanel::beginDrawingEdit()
+{
+    if (drawingEditDepth++ > 0)
+        return;
+    // A render still waiting (after a reload) belongs to the drawing as it was.
+    if (envelopeEditor.isRenderPending() && ! envelopeEditor.getLocalBounds().isEmpty())
+        envelopeEditor.renderAndPush();
+    drawingGesture.begin (valueTreeState);
+    if (unitRecord != nullptr)
+        stateRestoresAtDrawingStart = unitRecord->stateRestores.load();
+    drawingBefore = currentDrawing();
+}
+
+void NoxMod2_MpePanel::endDrawingEdit()
+{
+    if (drawingEditDepth == 0 || --drawingEditDepth > 0)
+        return;
+    if (envelopeEditor.isRenderPending() && ! envelopeEditor.getLocalBounds().isEmpty())
+        envelopeEditor.renderAndPush();
+
+    auto after = currentDrawing();
+    auto* undoManager = valueTreeState != nullptr ? valueTreeState->undoManager : nullptr;
+    if (unitRecord != nullptr && undoManager != nullptr && drawingBefore.tree.isValid()
+        && ! after.tree.isEquivalentTo (drawingBefore.tree) && ! undoManager->isPerformingUndoRedo())
+        undoManager->perform (
+            new MpeEnvDrawingStep (*unitRecord, std::move (drawingBefore), std::move (after), stateRestoresAtDrawingStart));
+    drawingBefore = {};
+    drawingGesture.end();
+}
+
+void NoxMod2_MpePanel::drawingRestored()
+{
+    reloadFromUnitTree();
 }
 
 //==============================================================================

@@ -10,12 +10,13 @@
 #include "gui/toolkit/NoxCLAF_Menus.h"
 #include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxMod2_CLAF_NumberBoxes.h"
+#include "gui/toolkit/NoxUndoGesture.h"
+#include "modulation/MpeEnvDrawingStep.h"
+#include "modulation/MpeEnvParams.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
-
-struct MpeEnvParams;
 
 // The children the envelope preset files read and write; built before the
 // preset handler, which holds on to the point editor.
@@ -37,7 +38,8 @@ struct NoxMod2_MpePanelParts
 // unit's envelope tree in the processor up to date with the drawn points.
 class NoxMod2_MpePanel : public NoxMod2_MpePanelParts,
                          public NoxMPE_PresetMenuHandler,
-                         public NoxMod2_GuiBase
+                         public NoxMod2_GuiBase,
+                         private MpeEnvParams::DrawingListener
 {
 public:
     static constexpr int numSyncItems = 28;
@@ -53,6 +55,7 @@ public:
     void layout() override;
     void attachDisplayValues() override;
     void buttonClicked (juce::Button*) override;
+    void buttonStateChanged (juce::Button*) override;
 
     // Binds the unit's record in the processor (its lock guards the unit tree
     // against the state save) and loads the unit tree.
@@ -69,6 +72,14 @@ public:
     // False once a state has replaced the unit tree since this page last loaded
     // or stored it; the page then writes nothing until it has reloaded.
     bool unitTreeIsCurrent() const;
+
+    // One drawing edit (a point drag from press to release, an added, changed
+    // or deleted point, randomise, clear, a held shift, a preset load or
+    // paste) as one step of the processor's undo history. Brackets nest; the
+    // outermost end renders the drawing at once, so the unit tree and the
+    // engine's table hold it, and records the step when the drawing changed.
+    void beginDrawingEdit() override;
+    void endDrawingEdit() override;
 
     void presetFolderChanged (juce::String folderPath) override;
     void showFolderNotFound() override;
@@ -96,6 +107,8 @@ public:
 
 private:
     void updateRateBoxVisibility();
+    void drawingRestored() override;
+    MpeEnvDrawingStep::Drawing currentDrawing() const;
 
     MpeEnvParams* unitRecord = nullptr;
     // Guards the unit tree of a page without a processor record.
@@ -106,6 +119,14 @@ private:
     // The unit tree object this page last loaded or wrote (a state applied by
     // the host or a preset replaces the processor's tree by another object).
     juce::ValueTree seenUnitTree;
+
+    juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
+    NoxUndoGesture drawingGesture;
+    int drawingEditDepth = 0;
+    MpeEnvDrawingStep::Drawing drawingBefore;
+    int stateRestoresAtDrawingStart = 0;
+    // A held shift button repeats its edit; the hold is one step.
+    juce::Button* heldShiftButton = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxMod2_MpePanel)
 };
