@@ -174,10 +174,12 @@ TEST (TwoValueSliderAttachment, MouseDragsGiveOneGesturePerParameterAndOneUndoSt
         mouse (xOf (rs.slider, from), {});
         mouse (xOf (rs.slider, from), left);
         // The state's timer fires during the drag, as it does every 20 to 500 ms.
+        // No message is handled between press and release: a pointer event of
+        // the windowing system (wine sends the real pointer's moves) would end
+        // the drag early.
         for (int i = 1; i <= 8; ++i)
         {
             mouse (xOf (rs.slider, from + (to - from) * i / 8.0), left);
-            pumpMessages (2);
             nox::test::fireStateTimer (p.state);
         }
         mouse (xOf (rs.slider, to), {});

@@ -86,7 +86,8 @@ std::optional<double> NoxRecLengCountWndw::lengthFromText (const juce::String& t
     // A number is what the text starts with (after blanks and a sign): a digit,
     // or a point and a digit. Text without one ("abc", "") changes nothing,
     // rather than reading as 0, the longest take.
-    auto p = text.trimStart().getCharPointer();
+    const auto trimmed = text.trimStart();
+    auto p = trimmed.getCharPointer();
     if (*p == '+' || *p == '-')
         ++p;
     if (*p == '.')
