@@ -22,16 +22,11 @@ juce::Rectangle<int> spanOnRow (int left, int right, juce::Rectangle<int> row)
     return { juce::jmin (left, right), row.getY(), juce::jmax (0, right - left), row.getHeight() };
 }
 
-Noxdrav2AudioProcessor* processorOf (const juce::Component& c)
-{
-    auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (c);
-    return editor != nullptr ? editor->getPluginProcessor() : nullptr;
-}
 } // namespace
 
 void NoxCustomTabbedComp::currentTabChanged (int newIndex, const juce::String&)
 {
-    if (auto* p = processorOf (*this))
+    if (auto* p = NoxEditorAccess::processorOf (*this))
         p->setMainTab (newIndex);
     if (auto* panel = findParentComponentOfClass<NoxDRAV2_MainPanel>())
         panel->onMainTabChanged();
@@ -83,7 +78,7 @@ NoxDRAV2_MainPanel::NoxDRAV2_MainPanel (juce::AudioProcessorValueTreeState& stat
     wheelToggle.setTooltip ("Mouse Wheel for Step Sliders On/Off  :  if this is active, you can control step slider "
                             "value with mouse wheel");
     wheelToggle.onClick = [this] {
-        if (auto* p = processorOf (*this))
+        if (auto* p = NoxEditorAccess::processorOf (*this))
         {
             p->setWheelToSlider (wheelToggle.getToggleState());
             seqPage.blockRow.setWheelToSlider (wheelToggle.getToggleState());
@@ -169,7 +164,7 @@ void NoxDRAV2_MainPanel::layout()
     layoutBounds = { 0, 0, W, H };
     layoutArea = layoutBounds.toFloat();
 
-    auto* p = processorOf (*this);
+    auto* p = NoxEditorAccess::processorOf (*this);
     const bool wide = p != nullptr && p->resizeWidthMode;
 
     const int d = trunc (H, wide ? 0.05f : 0.045f);

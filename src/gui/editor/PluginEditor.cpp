@@ -325,7 +325,7 @@ void Noxdrav2AudioProcessorEditor::reloadEnvelopePoints()
     }
 }
 
-// File drops, menu commands and presets: EditorCommands.cpp.
+// File drops, menu commands and presets: PluginEditor_Commands.cpp.
 
 //==============================================================================
 void Noxdrav2AudioProcessorEditor::showMessage (const juce::String& text)

@@ -7,6 +7,7 @@
 #include "gui/toolkit/NoxCLAF_Base.h"
 #include "gui/toolkit/NoxCLAF_InfoSvgLabel.h"
 #include "gui/toolkit/NoxCLAF_TooltipLabel.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "gui/toolkit/TooltipComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -56,11 +57,12 @@ private:
 // The plug-in's editor window: the main panel above a thin bottom strip with
 // the information symbol and the tooltip bar. It sizes itself from a fixed base
 // size, the stored zoom and the wide mode, runs four numbered timers and is the
-// place panels reach the processor through.
+// place panels reach the processor through (as their NoxEditorAccess).
 class Noxdrav2AudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::MultiTimer,
                                      public juce::FileDragAndDropTarget,
-                                     public NoxMainMenuHandler
+                                     public NoxMainMenuHandler,
+                                     public NoxEditorAccess
 {
 public:
     enum TimerId
@@ -131,17 +133,20 @@ public:
     // otherwise the size the zoom gives.
     static juce::Point<int> openingSize (float zoom, bool wide, int storedWidth, int storedHeight);
 
-    // The message window over the whole editor; a new message replaces the old.
-    void showMessage (const juce::String& text);
-    void showPresetFolderNotFoundMessage();
-    void hideMessageWindow();
+    // NoxEditorAccess
+    Noxdrav2AudioProcessor* getPluginProcessor() const noexcept override { return pluginProcessor; }
+    juce::Component& getEditorComponent() noexcept override { return *this; }
+    void showMessage (const juce::String& text) override;
+    void showPresetFolderNotFoundMessage() override;
+    void showMidiMapWindow() override;
+    // (PluginEditor_Commands.cpp)
+    void showChainerSnapshotCopyMenu (int sourceSnapshot, juce::Component* button) override;
+    void showBlockSnapshotCopyMenu (int sourceBlock, int sourceSnapshot, juce::Component* button) override;
 
-    void showMidiMapWindow();
+    void hideMessageWindow();
     void hideMidiMapWindow();
 
-    // Menus, presets, drop and clipboard (EditorCommands.cpp).
-    static constexpr const char* presetSaveFailedMessage = "Preset could not be saved.";
-    static constexpr const char* presetFolderNotOpenedMessage = "Preset folder could not be opened.";
+    // Menus, presets, drop and clipboard (PluginEditor_Commands.cpp).
     static juce::String getAboutText();
     void showMainMenu (juce::Component* target);
     void showPresetBrowser (juce::Component* target);
@@ -150,17 +155,12 @@ public:
     void savePreset (bool saveAs);
     std::unique_ptr<juce::FileChooser> createPresetSaveChooser (const juce::File& startFolder) const;
     void onPresetSaveFileChosen (const juce::File& chosen);
-    // Opened by the block chainer's and the sequence blocks' snapshot buttons on
-    // a right-button press; the choice copies the snapshot through the processor.
-    void showChainerSnapshotCopyMenu (int sourceSnapshot, juce::Component* button);
-    void showBlockSnapshotCopyMenu (int sourceBlock, int sourceSnapshot, juce::Component* button);
     void copyStateToClipboard();
     void pasteStateFromClipboard();
     juce::FileChooser* getSaveChooser() const noexcept { return saveChooser.get(); }
 
-    Noxdrav2AudioProcessor* getPluginProcessor() const noexcept { return pluginProcessor; }
-
-    // The editor a panel is inside, or nullptr while it is not inside one.
+    // The editor a panel is inside, or nullptr while it is not inside one
+    // (the editor's own parts use it; the pages go through NoxEditorAccess).
     static Noxdrav2AudioProcessorEditor* findEditorOf (const juce::Component& panel);
 
     // Parts of the editor the panels and the tests look at.

@@ -1,6 +1,6 @@
 #include "gui/modulators/NoxDRAV2_ModPanelMain.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -65,9 +65,8 @@ void NoxModCustomTabbedComp::currentTabChanged (int newIndex, const juce::String
     // Tabs being cleared (the page closing) select no tab; that is no choice to keep.
     if (newIndex < 0)
         return;
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        if (auto* p = editor->getPluginProcessor())
-            p->setModTab (newIndex);
+    if (auto* p = NoxEditorAccess::processorOf (*this))
+        p->setModTab (newIndex);
     if (auto* page = findParentComponentOfClass<NoxDRAV2_ModPanelMain>())
         page->showCurrentTab();
 }

@@ -1,7 +1,7 @@
 #include "gui/modulators/NoxMPE_EnvPanel.h"
 
-#include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMod2_MpePanel.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 NoxMPE_EnvPanel::NoxMPE_EnvPanel()
@@ -97,12 +97,12 @@ void NoxMPE_EnvPanel::applyUnitColour()
 
 void NoxMPE_EnvPanel::attachDisplayValues()
 {
-    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
+    auto* processor = NoxEditorAccess::processorOf (*this);
     auto* unit = findParentComponentOfClass<NoxMod2_MpePanel>();
-    if (editor == nullptr || unit == nullptr || editor->getPluginProcessor() == nullptr)
+    if (processor == nullptr || unit == nullptr)
         return;
 
-    auto& values = editor->getPluginProcessor()->modDisplayValues;
+    auto& values = processor->modDisplayValues;
     auto& unitValues = values[(size_t) juce::jlimit (0, (int) values.size() - 1, unit->unitIndex)];
     positionValue.referTo (unitValues.position.value);
     viewer.watch (&unitValues);

@@ -1,10 +1,10 @@
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
 
 #include "gui/modulators/NoxMPE_EnvShape.h"
-#include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMod2_MpePanel.h"
-#include "processor/PluginProcessor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "modulation/MpeEnvParams.h"
+#include "processor/PluginProcessor.h"
 
 #include <algorithm>
 #include <utility>
@@ -519,16 +519,16 @@ void NoxMPE_EnvPointsControlField::renderAndPush()
     NoxMPE_EnvShape::renderTable (closedPath, getWidth(), getHeight(), envelopeTable.getRawDataPointer(),
                                   envelopeTable.size());
 
-    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
+    auto* processor = NoxEditorAccess::processorOf (*this);
     auto* page = findParentComponentOfClass<NoxMod2_MpePanel>();
-    if (editor == nullptr || page == nullptr || editor->getPluginProcessor() == nullptr)
+    if (processor == nullptr || page == nullptr)
         return;
     // A state applied since this drawing was loaded plays its own table until
     // the editor has reloaded from it.
     if (! page->unitTreeIsCurrent())
         return;
 
-    auto& records = editor->getPluginProcessor()->mpeEnvParams;
+    auto& records = processor->mpeEnvParams;
     auto& record = records[(size_t) juce::jlimit (0, (int) records.size() - 1, page->unitIndex)];
     juce::Array<float> table (envelopeTable);
     record.pushTable (table);

@@ -1,9 +1,9 @@
 #include "gui/modulators/NoxMPE_PresetMenuHandler.h"
 
 #include "core/RegularFile.h"
-#include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMPE_EnvPointsControlField.h"
 #include "gui/modulators/NoxMod_PresetFileRules.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "gui/toolkit/NoxFolders.h"
 
 namespace Rules = NoxMod_PresetFileRules;
@@ -29,7 +29,7 @@ void NoxMPE_PresetMenuHandler::showLoadFailed() {}
 //==============================================================================
 void NoxMPE_PresetMenuHandler::showPresetMenu (juce::Component& bar)
 {
-    if (bar.findParentComponentOfClass<Noxdrav2AudioProcessorEditor>() == nullptr)
+    if (NoxEditorAccess::of (bar) == nullptr)
         return;
 
     auto* page = dynamic_cast<juce::Component*> (this);

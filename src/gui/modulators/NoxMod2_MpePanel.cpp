@@ -1,6 +1,6 @@
 #include "gui/modulators/NoxMod2_MpePanel.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "modulation/MpeEnvParams.h"
 #include "processor/PluginProcessor.h"
 
@@ -398,34 +398,33 @@ void NoxMod2_MpePanel::reloadFromUnitTree()
 //==============================================================================
 void NoxMod2_MpePanel::presetFolderChanged (juce::String folderPath)
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        if (auto* p = editor->getPluginProcessor())
-        {
-            p->corvelPresetFolder = folderPath;
-            p->saveSettings();
-        }
+    if (auto* p = NoxEditorAccess::processorOf (*this))
+    {
+        p->corvelPresetFolder = folderPath;
+        p->saveSettings();
+    }
 }
 
 void NoxMod2_MpePanel::showFolderNotFound()
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+    if (auto* editor = NoxEditorAccess::of (*this))
         editor->showPresetFolderNotFoundMessage();
 }
 
 void NoxMod2_MpePanel::showFolderNotOpened()
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showMessage (Noxdrav2AudioProcessorEditor::presetFolderNotOpenedMessage);
+    if (auto* editor = NoxEditorAccess::of (*this))
+        editor->showMessage (NoxEditorAccess::presetFolderNotOpenedMessage);
 }
 
 void NoxMod2_MpePanel::showSaveFailed()
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showMessage (Noxdrav2AudioProcessorEditor::presetSaveFailedMessage);
+    if (auto* editor = NoxEditorAccess::of (*this))
+        editor->showMessage (NoxEditorAccess::presetSaveFailedMessage);
 }
 
 void NoxMod2_MpePanel::showLoadFailed()
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+    if (auto* editor = NoxEditorAccess::of (*this))
         editor->showMessage (loadFailedMessage);
 }

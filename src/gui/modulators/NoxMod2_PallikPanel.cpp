@@ -1,6 +1,6 @@
 #include "gui/modulators/NoxMod2_PallikPanel.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -137,34 +137,33 @@ void NoxMod2_PallikPanel::applyLoopWindow()
 
 void NoxMod2_PallikPanel::presetFolderChanged (juce::String folderPath)
 {
-    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
-    if (editor == nullptr || editor->getPluginProcessor() == nullptr)
+    auto* processor = NoxEditorAccess::processorOf (*this);
+    if (processor == nullptr)
         return;
-    auto* processor = editor->getPluginProcessor();
     processor->pallikPresetFolder = folderPath;
     processor->saveSettings();
 }
 
 void NoxMod2_PallikPanel::showFolderNotFound()
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+    if (auto* editor = NoxEditorAccess::of (*this))
         editor->showPresetFolderNotFoundMessage();
 }
 
 void NoxMod2_PallikPanel::showFolderNotOpened()
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showMessage (Noxdrav2AudioProcessorEditor::presetFolderNotOpenedMessage);
+    if (auto* editor = NoxEditorAccess::of (*this))
+        editor->showMessage (NoxEditorAccess::presetFolderNotOpenedMessage);
 }
 
 void NoxMod2_PallikPanel::showSaveFailed()
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showMessage (Noxdrav2AudioProcessorEditor::presetSaveFailedMessage);
+    if (auto* editor = NoxEditorAccess::of (*this))
+        editor->showMessage (NoxEditorAccess::presetSaveFailedMessage);
 }
 
 void NoxMod2_PallikPanel::showPresetRefused()
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+    if (auto* editor = NoxEditorAccess::of (*this))
         editor->showMessage (presetRefusedMessage);
 }

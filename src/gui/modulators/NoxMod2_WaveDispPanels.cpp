@@ -1,9 +1,9 @@
 #include "gui/modulators/NoxMod2_WaveDispPanels.h"
 
-#include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxLFO2_Panel.h"
 #include "gui/modulators/NoxMod2_ProbLfoPanel.h"
 #include "gui/modulators/NoxMod2_SahPanel.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -50,15 +50,12 @@ void NoxMod2_WaveDispBase::resized()
 
 void NoxMod2_WaveDispBase::attachDisplayValues()
 {
-    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
+    auto* p = NoxEditorAccess::processorOf (*this);
     const int unit = findHostingUnit();
-    if (editor == nullptr || unit < 0 || unit > 3)
+    if (p == nullptr || unit < 0 || unit > 3)
         return;
-    if (auto* p = editor->getPluginProcessor())
-    {
-        bindDisplayValue (p->modDisplayValues[(size_t) unit].level.value);
-        viewer.watch (&p->modDisplayValues[(size_t) unit]);
-    }
+    bindDisplayValue (p->modDisplayValues[(size_t) unit].level.value);
+    viewer.watch (&p->modDisplayValues[(size_t) unit]);
 }
 
 void NoxMod2_WaveDispBase::bindDisplayValue (const juce::Value& source)

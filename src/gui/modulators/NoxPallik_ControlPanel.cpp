@@ -1,7 +1,7 @@
 #include "gui/modulators/NoxPallik_ControlPanel.h"
 
-#include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMod2_PallikPanel.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -254,19 +254,19 @@ void NoxPallik_ControlPanel::readSettingsTree (const juce::ValueTree& tree)
 void NoxPallik_ControlPanel::shiftSteps (int direction)
 {
     auto* page = findParentComponentOfClass<NoxMod2_PallikPanel>();
-    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
-    if (page == nullptr || editor == nullptr || editor->getPluginProcessor() == nullptr)
+    auto* processor = NoxEditorAccess::processorOf (*this);
+    if (page == nullptr || processor == nullptr)
         return;
-    editor->getPluginProcessor()->shiftPallikSteps (page->unitIndex, direction);
+    processor->shiftPallikSteps (page->unitIndex, direction);
 }
 
 void NoxPallik_ControlPanel::randomiseTarget (int target, int mode)
 {
     auto* page = findParentComponentOfClass<NoxMod2_PallikPanel>();
-    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
-    if (page == nullptr || editor == nullptr || editor->getPluginProcessor() == nullptr)
+    auto* processor = NoxEditorAccess::processorOf (*this);
+    if (page == nullptr || processor == nullptr)
         return;
-    editor->getPluginProcessor()->randomisePallikSteps (page->unitIndex, target, mode);
+    processor->randomisePallikSteps (page->unitIndex, target, mode);
     if (target == 0)
         page->waveSelector.selectLock();
 }

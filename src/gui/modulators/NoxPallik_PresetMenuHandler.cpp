@@ -1,7 +1,6 @@
 #include "gui/modulators/NoxPallik_PresetMenuHandler.h"
 
 #include "core/RegularFile.h"
-#include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMod_PresetFileRules.h"
 #include "gui/toolkit/NoxFolders.h"
 

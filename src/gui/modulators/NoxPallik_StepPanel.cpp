@@ -1,8 +1,8 @@
 #include "gui/modulators/NoxPallik_StepPanel.h"
 
-#include "gui/editor/PluginEditor.h"
 #include "gui/modulators/NoxMod2_PallikPanel.h"
 #include "gui/modulators/noxModulator_PopupWaveSelector.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -89,12 +89,12 @@ void NoxPallik_StepPanel::syncSuffix (int step)
 
 void NoxPallik_StepPanel::attachDisplayValues()
 {
-    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
+    auto* processor = NoxEditorAccess::processorOf (*this);
     auto* page = findParentComponentOfClass<NoxMod2_PallikPanel>();
-    if (editor == nullptr || page == nullptr || editor->getPluginProcessor() == nullptr)
+    if (processor == nullptr || page == nullptr)
         return;
 
-    auto& values = editor->getPluginProcessor()->modDisplayValues;
+    auto& values = processor->modDisplayValues;
     auto& unitValues = values[(size_t) juce::jlimit (0, (int) values.size() - 1, page->unitIndex)];
     playStepValue.referTo (unitValues.position.value);
     viewer.watch (&unitValues);
@@ -250,7 +250,7 @@ void NoxPallik_StepPanel::openWavePopup (const juce::MouseEvent& e)
     if (auto* page = findParentComponentOfClass<NoxMod2_PallikPanel>())
         page->waveSelector.selectLock();
 
-    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
+    auto* editor = NoxEditorAccess::of (*this);
     if (editor == nullptr)
         return;
 
@@ -262,8 +262,9 @@ void NoxPallik_StepPanel::openWavePopup (const juce::MouseEvent& e)
 
     const int h = bar->getHeight();
     const int f = juce::jmin (h, (int) (0.05f * (float) h));
-    const auto area = editor->getLocalArea (bar, juce::Rectangle<int> (0, h - f, bar->getWidth(), f));
-    juce::CallOutBox::launchAsynchronously (std::move (popup), area, editor);
+    auto& editorArea = editor->getEditorComponent();
+    const auto area = editorArea.getLocalArea (bar, juce::Rectangle<int> (0, h - f, bar->getWidth(), f));
+    juce::CallOutBox::launchAsynchronously (std::move (popup), area, &editorArea);
 }
 
 void NoxPallik_StepPanel::setLoopWindow (int start, int size)

@@ -1,7 +1,7 @@
 #include "gui/sequencer/DdMidiFileItem.h"
 
 #include "engine/MidiRecorder.h"
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 
 DdMidiFileItem::DdMidiFileItem (const juce::String& name, juce::Colour colour)
     : itemName (name), iconColour (colour)
@@ -14,7 +14,7 @@ DdMidiFileItem::DdMidiFileItem (const juce::String& name, juce::Colour colour)
     };
     showFailure = [safe = juce::Component::SafePointer<DdMidiFileItem> (this)] (const juce::String& text) {
         if (safe != nullptr)
-            if (auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*safe))
+            if (auto* editor = NoxEditorAccess::of (*safe))
                 editor->showMessage (text);
     };
 }

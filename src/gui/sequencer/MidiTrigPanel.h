@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gui/editor/NoxDRAV2_MidiMapPanel.h"
 #include "gui/sequencer/NoxButtonGroup.h"
 #include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
+#include "gui/toolkit/NoxNoteNames.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,7 +1,7 @@
 #include "gui/sequencer/NoxDRAV2_BcGridSeqPanel.h"
 
-#include "gui/editor/PluginEditor.h"
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -316,9 +316,8 @@ void NoxDRAV2_BcGridSeqPanel::attachToParameters (juce::AudioProcessorValueTreeS
 
 void NoxDRAV2_BcGridSeqPanel::bindPlayStep()
 {
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        if (auto* p = editor->getPluginProcessor())
-            bindPlayStepTo (p->chainerPosition.value);
+    if (auto* p = NoxEditorAccess::processorOf (*this))
+        bindPlayStepTo (p->chainerPosition.value);
 }
 
 void NoxDRAV2_BcGridSeqPanel::bindPlayStepTo (const juce::Value& source)

@@ -1,7 +1,7 @@
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
 
-#include "gui/editor/NoxDRAV2_MidiMapPanel.h"
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
+#include "gui/toolkit/NoxNoteNames.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -16,12 +16,6 @@ juce::Rectangle<int> rect (int x, int y, int w, int h)
     return { x, y, juce::jmax (0, w), juce::jmax (0, h) };
 }
 
-Noxdrav2AudioProcessor* processorAbove (const juce::Component& c)
-{
-    if (auto* editor = c.findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        return editor->getPluginProcessor();
-    return nullptr;
-}
 
 void setupSelectorButton (juce::TextButton& b, juce::LookAndFeel& look, const juce::String& text, const juce::String& tip,
                           juce::Colour on, juce::Colour off, juce::Colour textOff, juce::Colour textOn)
@@ -260,16 +254,11 @@ void BcButtonPair::layout()
         buttons[(size_t) i].setBounds (rect (1 + i * bw, 1, bw, getHeight() - 2));
 }
 
-Noxdrav2AudioProcessor* BcButtonPair::findProcessor() const
-{
-    return processorAbove (*this);
-}
-
 BcArrowButton::BcArrowButton()
     : BcButtonPair ("<", ">", "Step Rotate :  '<' = rotates step values left,  '>' = rotates step values right ")
 {
     onPress = [this] (int direction) {
-        if (auto* p = findProcessor())
+        if (auto* p = NoxEditorAccess::processorOf (*this))
             p->shiftChainerSteps (direction);
     };
 }
@@ -278,7 +267,7 @@ BcRcButton::BcRcButton()
     : BcButtonPair ("R", "C", "Randomize/Clear Button :  'R' = rndomize step values, 'C' = clear step values ")
 {
     onPress = [this] (int mode) {
-        if (auto* p = findProcessor())
+        if (auto* p = NoxEditorAccess::processorOf (*this))
             p->randomiseChainerSteps (mode);
     };
 }
@@ -389,7 +378,7 @@ NoxDRAV2_BcMainPanel::NoxDRAV2_BcMainPanel (juce::ValueTree midiMapState, juce::
     backgroundColour = palette->getColour (9);
     // Out of an editor there is nobody to copy for, and no menu opens.
     showSnapshotCopyMenu = [this] (int snapshot, juce::Component& target) {
-        if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
+        if (auto* editor = NoxEditorAccess::of (*this))
             editor->showChainerSnapshotCopyMenu (snapshot, &target);
     };
 
@@ -449,7 +438,7 @@ NoxDRAV2_BcMainPanel::NoxDRAV2_BcMainPanel (juce::ValueTree midiMapState, juce::
     updateSnapshotKeyText();
 
     autoScrollSwitch.onClick = [this] {
-        if (auto* p = findProcessor())
+        if (auto* p = NoxEditorAccess::processorOf (*this))
             p->setChainerAutoScroll (autoScrollSwitch.getToggleState());
     };
     midiSnapSwitch.onClick = [this] { midiSnapClicked(); };
@@ -466,7 +455,7 @@ NoxDRAV2_BcMainPanel::~NoxDRAV2_BcMainPanel()
 {
     stopTimer();
     if (saveAllowed)
-        if (auto* p = findProcessor())
+        if (auto* p = NoxEditorAccess::processorOf (*this))
         {
             const double ratio = (double) viewport.getViewPositionX() / juce::jmax ((double) viewport.getWidth(), 10.0);
             p->setScrollPosition (1, ratio * 0.33333333);
@@ -487,11 +476,6 @@ NoxDRAV2_BcMainPanel::~NoxDRAV2_BcMainPanel()
     snapKeyLabel.setLookAndFeel (nullptr);
     for (auto& label : rowLabels)
         label.setLookAndFeel (nullptr);
-}
-
-Noxdrav2AudioProcessor* NoxDRAV2_BcMainPanel::findProcessor() const
-{
-    return processorAbove (*this);
 }
 
 void NoxDRAV2_BcMainPanel::paint (juce::Graphics& g)
@@ -632,7 +616,7 @@ void NoxDRAV2_BcMainPanel::midiSnapClicked()
     // The processor's current tree, so the switch and the saved state never
     // drift apart after a state load.
     const bool on = midiSnapSwitch.getToggleState();
-    auto* p = findProcessor();
+    auto* p = NoxEditorAccess::processorOf (*this);
     if (p != nullptr && p->midiBcTree.isValid())
         midiBcTree = p->midiBcTree;
     if (midiBcTree.isValid())
@@ -644,7 +628,7 @@ void NoxDRAV2_BcMainPanel::midiSnapClicked()
 void NoxDRAV2_BcMainPanel::timerCallback()
 {
     // A state load replaces the processor's tree; show what it holds.
-    if (auto* p = findProcessor())
+    if (auto* p = NoxEditorAccess::processorOf (*this))
     {
         const auto& tree = p->midiBcTree;
         const bool on = tree.hasProperty (midiBcId) && (int) tree[midiBcId] == 1;

@@ -15,8 +15,6 @@
 #include <functional>
 #include <memory>
 
-class Noxdrav2AudioProcessor;
-
 // One of the eight chainer snapshot buttons: a right click opens the snapshot
 // copy menu instead of selecting.
 class BcSnapButtonBase : public juce::TextButton
@@ -97,9 +95,6 @@ public:
     juce::SharedResourcePointer<NoxCLAF_SeqDirButton> buttonLook;
     std::array<juce::TextButton, 2> buttons;
     std::function<void (int)> onPress;
-
-protected:
-    Noxdrav2AudioProcessor* findProcessor() const;
 
 private:
     juce::Rectangle<int> lastLayoutSize;
@@ -214,7 +209,6 @@ public:
     int labelColumnWidth = 1;
 
 private:
-    Noxdrav2AudioProcessor* findProcessor() const;
     void midiSnapClicked();
     void setupLabel (juce::Label& label, const juce::String& text, juce::uint32 textColour);
     NoxDelayedCall saveAllowedCall;

@@ -1,8 +1,8 @@
 #include "gui/sequencer/NoxDRAV2_BlockControlPanel.h"
 
-#include "gui/editor/PluginEditor.h"
 #include "gui/sequencer/NoxDRAV2_SeqBlockUnitPanel.h"
 #include "gui/sequencer/NoxDRAV2_SeqPanelMain.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -14,11 +14,6 @@ using SeqStepCells::truncMul;
 
 constexpr int radioGroupId = 1000;
 
-Noxdrav2AudioProcessor* processorOf (const juce::Component& c)
-{
-    auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (c);
-    return editor != nullptr ? editor->getPluginProcessor() : nullptr;
-}
 
 void setFlatColours (juce::TextButton& b, juce::Colour on, juce::Colour off, juce::Colour textOff, juce::Colour textOn)
 {
@@ -178,7 +173,7 @@ void BlkSnapButton::mouseDown (const juce::MouseEvent& e)
     rightPress = e.mods.isRightButtonDown();
     if (rightPress)
     {
-        if (auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*this))
+        if (auto* editor = NoxEditorAccess::of (*this))
             editor->showBlockSnapshotCopyMenu (blockIndex, snapshotIndex, this);
         return;
     }
@@ -281,7 +276,7 @@ BlkArrowButton::BlkArrowButton()
         b->setTooltip (tip);
         b->onClick = [this, mode] {
             auto* control = findParentComponentOfClass<NoxDRAV2_BlockControlPanel>();
-            auto* processor = processorOf (*this);
+            auto* processor = NoxEditorAccess::processorOf (*this);
             if (control != nullptr && processor != nullptr)
                 processor->shiftBlockSteps (control->blockIndex, mode);
         };
@@ -314,7 +309,7 @@ RCButton::RCButton (int row) : rowId (row)
         b->onClick = [this, mode] {
             // Without an enclosing control panel there is no block to act on.
             auto* control = findParentComponentOfClass<NoxDRAV2_BlockControlPanel>();
-            auto* processor = processorOf (*this);
+            auto* processor = NoxEditorAccess::processorOf (*this);
             const int kind = indexMap->kindForRow (rowId);
             if (control != nullptr && processor != nullptr && kind >= 0)
                 processor->randomiseParameters (control->blockIndex, kind, mode);

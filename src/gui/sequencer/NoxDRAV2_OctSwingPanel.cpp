@@ -1,6 +1,6 @@
 #include "gui/sequencer/NoxDRAV2_OctSwingPanel.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -106,22 +106,20 @@ void NoxDRAV2_OctSwingPanel::attachToParameters (juce::AudioProcessorValueTreeSt
 
 void NoxDRAV2_OctSwingPanel::storeChannel()
 {
-    if (auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*this))
-        if (auto* p = editor->getPluginProcessor())
-            p->setMidiChannel (channelCombo.getSelectedItemIndex() + 1);
+    if (auto* p = NoxEditorAccess::processorOf (*this))
+        p->setMidiChannel (channelCombo.getSelectedItemIndex() + 1);
 }
 
 void NoxDRAV2_OctSwingPanel::storeLock (int which)
 {
-    if (auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*this))
-        if (auto* p = editor->getPluginProcessor())
-        {
-            const bool on = lockToggles[(size_t) which].getToggleState();
-            if (which == 0)
-                p->setOctaveLock (on);
-            else
-                p->setSwingLock (on);
-        }
+    if (auto* p = NoxEditorAccess::processorOf (*this))
+    {
+        const bool on = lockToggles[(size_t) which].getToggleState();
+        if (which == 0)
+            p->setOctaveLock (on);
+        else
+            p->setSwingLock (on);
+    }
 }
 
 void NoxDRAV2_OctSwingPanel::paint (juce::Graphics& g)

@@ -1,6 +1,6 @@
 #include "gui/sequencer/NoxDRAV2_SeqCtrlPanel.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -40,7 +40,7 @@ NoxDRAV2_SeqCtrlPanel::NoxDRAV2_SeqCtrlPanel (juce::Value&, juce::ValueTree midi
     mapButton.setButtonText ("Midi Input Map");
     mapButton.setTooltip ("Midi Input Map: Opens the midi input mapping panel");
     mapButton.onClick = [this] {
-        if (auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*this))
+        if (auto* editor = NoxEditorAccess::of (*this))
             editor->showMidiMapWindow();
     };
 
@@ -95,15 +95,13 @@ void NoxDRAV2_SeqCtrlPanel::switchLastSection()
     const bool on = recorderToggle.getToggleState();
     recorderPanel.setVisible (on);
     rangePanel.setVisible (! on);
-    if (auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*this))
-        if (auto* p = editor->getPluginProcessor())
-            p->recorderPanelShown = on;
+    if (auto* p = NoxEditorAccess::processorOf (*this))
+        p->recorderPanelShown = on;
 }
 
 void NoxDRAV2_SeqCtrlPanel::restoreLastSection()
 {
-    auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*this);
-    auto* p = editor != nullptr ? editor->getPluginProcessor() : nullptr;
+    auto* p = NoxEditorAccess::processorOf (*this);
     if (p == nullptr)
         return;
     const bool shown = p->recorderPanelShown;

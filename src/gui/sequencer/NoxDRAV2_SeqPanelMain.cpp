@@ -1,6 +1,6 @@
 #include "gui/sequencer/NoxDRAV2_SeqPanelMain.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -10,11 +10,6 @@ int trunc (int value, float factor)
     return (int) ((float) value * factor);
 }
 
-Noxdrav2AudioProcessor* processorOf (const juce::Component& c)
-{
-    auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (c);
-    return editor != nullptr ? editor->getPluginProcessor() : nullptr;
-}
 } // namespace
 
 //==============================================================================
@@ -37,7 +32,7 @@ SeqBlockViewPanel::~SeqBlockViewPanel()
 
 void SeqBlockViewPanel::bindPlayPosition()
 {
-    if (auto* p = processorOf (*this))
+    if (auto* p = NoxEditorAccess::processorOf (*this))
     {
         positionValue.referTo (p->sequencePosition.value);
         positionValue.addListener (this);
@@ -177,7 +172,7 @@ NoxDRAV2_SeqPanelMain::NoxDRAV2_SeqPanelMain (juce::AudioProcessorValueTreeState
 NoxDRAV2_SeqPanelMain::~NoxDRAV2_SeqPanelMain()
 {
     // The page is inside the editor only while "SEQ" is the current tab.
-    if (savingEnabled && processorOf (*this) != nullptr)
+    if (savingEnabled && NoxEditorAccess::processorOf (*this) != nullptr)
         storeScrollPosition();
     viewport.getHorizontalScrollBar().removeMouseListener (this);
     viewport.setViewedComponent (nullptr, false);
@@ -190,7 +185,7 @@ double NoxDRAV2_SeqPanelMain::currentScrollProportion() const
 
 void NoxDRAV2_SeqPanelMain::storeScrollPosition()
 {
-    if (auto* p = processorOf (*this))
+    if (auto* p = NoxEditorAccess::processorOf (*this))
     {
         savedProportion = currentScrollProportion();
         p->setScrollPosition (0, savedProportion);
@@ -245,7 +240,7 @@ void NoxDRAV2_SeqPanelMain::layout()
     layoutArea = layoutBounds.toFloat();
     const int W = getWidth(), H = getHeight();
 
-    auto* p = processorOf (*this);
+    auto* p = NoxEditorAccess::processorOf (*this);
     const bool wide = p != nullptr && p->resizeWidthMode;
 
     auto v = layoutBounds;

@@ -1,12 +1,11 @@
 #include "gui/sequencer/NoxDRAV2_UserEdit.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 juce::AudioProcessorValueTreeState* NoxUserEdit::stateOf (const juce::Component& panel)
 {
-    auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (panel);
-    auto* processor = editor != nullptr ? editor->getPluginProcessor() : nullptr;
+    auto* processor = NoxEditorAccess::processorOf (panel);
     return processor != nullptr ? processor->getValueTreeState() : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "gui/sequencer/NoxScalePanelMain.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -133,9 +133,8 @@ NoxScalePanelMain::NoxScalePanelMain()
     lockButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff585858));
     lockButton.setComponentID ("scalelock");
     lockButton.onClick = [this] {
-        if (auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*this))
-            if (auto* p = editor->getPluginProcessor())
-                p->setScaleLock (lockButton.getToggleState());
+        if (auto* p = NoxEditorAccess::processorOf (*this))
+            p->setScaleLock (lockButton.getToggleState());
     };
 
     addAndMakeVisible (title);

@@ -1,7 +1,7 @@
 #include "gui/sequencer/NoxTamrix2_RecorderPanel.h"
 
 #include "engine/MidiRecData.h"
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 
 #include <cmath>
 
@@ -30,11 +30,11 @@ bool RecLengKnob::openCallOut()
 {
     auto content = std::make_unique<NoxRecLengCountWndw> ("Enter the record length (0~128)", juce::Colour (0xff202020),
                                                           juce::Colour (0xffdddddd), this);
-    auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (*this);
+    auto* editor = NoxEditorAccess::of (*this);
     if (editor == nullptr)
         return false;
 
-    const int h = editor->getHeight();
+    const int h = editor->getEditorComponent().getHeight();
     content->setSize ((int) (0.25f * (float) h), (int) (0.11f * (float) h));
     dismissCallOut();
     auto* field = &content->getEditor();

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "gui/editor/NoxDRAV2_MidiMapPanel.h"
 #include "gui/toolkit/NoxCLAF_FlatButtons.h"
 #include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_Menus.h"
+#include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
+#include "gui/toolkit/NoxNoteNames.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -1,6 +1,6 @@
 #include "gui/sequencer/RndRangePanel.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -15,11 +15,6 @@ void callProcessor (Noxdrav2AudioProcessor& p, int block, int row, int mode)
     p.randomiseParameters (block, row, mode);
 }
 
-Noxdrav2AudioProcessor* processorOf (const juce::Component& c)
-{
-    auto* editor = Noxdrav2AudioProcessorEditor::findEditorOf (c);
-    return editor != nullptr ? editor->getPluginProcessor() : nullptr;
-}
 
 void setUpPairButton (juce::TextButton& b, juce::LookAndFeel& look, const GuiColourPalette& palette,
                       juce::Colour textOff, const juce::String& tooltip, bool hasRowLook, int mode)
@@ -70,7 +65,7 @@ void RCButton2::click (int mode)
     const int row = indexMap->kindForRow (rowId);
     if (row < 0)
         return;
-    auto* p = processorOf (*this);
+    auto* p = NoxEditorAccess::processorOf (*this);
     if (p == nullptr)
         return;
     for (int block = 0; block < 8; ++block)
@@ -118,7 +113,7 @@ void RCButton3::click (int mode)
 {
     for (int row = 0; row < 7; ++row)
     {
-        auto* p = processorOf (*this);
+        auto* p = NoxEditorAccess::processorOf (*this);
         if (p == nullptr)
             return;
         for (int block = 0; block < 8; ++block)
@@ -202,7 +197,7 @@ void RndRangePanel::attachToParameters (juce::AudioProcessorValueTreeState& stat
 
 void RndRangePanel::storeRange (int k)
 {
-    if (auto* p = processorOf (*this))
+    if (auto* p = NoxEditorAccess::processorOf (*this))
         p->setRandomRange (k, (float) rangeKnobs[(size_t) k].getValue());
 }
 

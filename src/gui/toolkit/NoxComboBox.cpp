@@ -1,6 +1,6 @@
 #include "gui/toolkit/NoxComboBox.h"
 
-#include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 
 namespace
 {
@@ -45,12 +45,12 @@ void NoxComboBox::prepareItemList()
 
 std::optional<juce::PopupMenu::Options> NoxComboBox::createPopupOptions() const
 {
-    auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>();
+    auto* editor = NoxEditorAccess::of (*this);
     if (editor == nullptr)
         return std::nullopt;
 
     const auto shape = popupShapeFor (countItems (*const_cast<NoxComboBox*> (this)->getRootMenu()),
-                                      editor->getHeight());
+                                      editor->getEditorComponent().getHeight());
     // The options are built on top of the framework's defaults, target first.
     return juce::PopupMenu::Options()
         .withTargetComponent (const_cast<NoxComboBox*> (this))
