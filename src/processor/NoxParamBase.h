@@ -41,7 +41,7 @@ public:
 
     juce::RangedAudioParameter* getParameterForIndex (int index) const;
 
-    // Edit operations the editor calls (see EditOperations.cpp). Rotations and
+    // Edit operations the editor calls (see NoxParamBase_EditOperations.cpp). Rotations and
     // randomisations are one undo step each; recalls, pushes, copies and state
     // loads leave no undo step behind.
     void recallBlockSnapshot (int block, int snapshot, SeqBlockData& record);

@@ -358,4 +358,4 @@ void Noxdrav2AudioProcessor::timerCallback (int timerId)
     }
 }
 
-// State save and load: PluginState.cpp.
+// State save and load: PluginProcessor_State.cpp.

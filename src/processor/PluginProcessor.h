@@ -85,7 +85,7 @@ public:
     // Fills the id lists of every record and the lookup from id to record.
     void initParameterRouting();
 
-    // Snapshot copies of the edit operations (EditOperations.cpp).
+    // Snapshot copies (PluginProcessor_SnapshotCopies.cpp).
     void copyChainerSnapshot (int from, int to);
     void copyBlockSnapshot (int fromBlock, int fromSnapshot, int toBlock, int toSnapshot);
     // Writes the chainer's current snapshot into parameters 632..762 (timer 8
@@ -103,7 +103,7 @@ public:
     void settlePendingSnapshotWork();
 
     // State in the XML text form used by presets and the clipboard
-    // (PluginState.cpp).
+    // (PluginProcessor_State.cpp).
     void saveStateToXml (juce::XmlElement& xml);
     std::unique_ptr<juce::XmlElement> createStateXml();
     bool loadStateFromXml (const juce::XmlElement& xml);

@@ -1,5 +1,7 @@
 // Edit operations of the parameter base: snapshot recall, rotations,
-// randomisation and clearing of rows, snapshot copies and the uistate setters.
+// randomisation and clearing of rows and the uistate setters. The processor's
+// snapshot copies, which write through them, are in
+// PluginProcessor_SnapshotCopies.cpp.
 //
 // Undo: the value-tree state records parameter changes only when it writes
 // them into its tree, which it does later on its own timer, inside whatever
@@ -346,49 +348,4 @@ void NoxParamBase::setMainTab (int tab)
 {
     if (auto ui = uiStateOf (*this); ui.isValid())
         ui.setProperty ("maintab", tab, nullptr);
-}
-
-//==============================================================================
-void Noxdrav2AudioProcessor::copyChainerSnapshot (int from, int to)
-{
-    if (! juce::isPositiveAndBelow (from, BlockChainerData::numSnapshots) || ! juce::isPositiveAndBelow (to, BlockChainerData::numSnapshots))
-        return;
-
-    const juce::ScopedLock sl (snapshotCopyLock);
-    const auto values = blockChainerData.snapshots[(size_t) from].gather();
-    blockChainerData.snapshots[(size_t) to].scatter (values);
-    blockChainerData.speedChanged.exchange (true);
-
-    if (to == (int) getParameterByIndex (ParameterTable::chainerSnapshotIndex))
-    {
-        // Same order as the snapshot push of the chainer timer: steps' blocks,
-        // steps' snapshots, then direction, size and speed.
-        for (int i = 0; i < ChainerSnapshot::numValues; ++i)
-            setParameterByIndex (ParameterTable::chainerStepBlockBase + i, (float) values[(size_t) i]);
-        commitWithoutUndo();
-    }
-}
-
-void Noxdrav2AudioProcessor::copyBlockSnapshot (int fromBlock, int fromSnapshot, int toBlock, int toSnapshot)
-{
-    if (! juce::isPositiveAndBelow (fromBlock, 8) || ! juce::isPositiveAndBelow (toBlock, 8)
-        || ! juce::isPositiveAndBelow (fromSnapshot, SeqBlockData::numSnapshots)
-        || ! juce::isPositiveAndBelow (toSnapshot, SeqBlockData::numSnapshots))
-        return;
-
-    const juce::ScopedLock sl (snapshotCopyLock);
-    SeqBlockSnapshot temporary;
-    temporary.copyFrom (seqBlockData[(size_t) fromBlock].snapshots[(size_t) fromSnapshot]);
-    seqBlockData[(size_t) toBlock].snapshots[(size_t) toSnapshot].copyFrom (temporary);
-
-    if (toSnapshot == (int) getParameterByIndex (blockSnapParam (toBlock)))
-        recallBlockSnapshot (toBlock, toSnapshot, seqBlockData[(size_t) toBlock]);
-}
-
-void Noxdrav2AudioProcessor::pushBlockSnapshotToParameters (int block)
-{
-    if (! juce::isPositiveAndBelow (block, 8))
-        return;
-    auto& record = seqBlockData[(size_t) block];
-    recallBlockSnapshot (block, record.currentSnapshotIndex(), record);
 }
