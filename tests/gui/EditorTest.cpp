@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 
 #include "gui/editor/NoxDRAV2_MainPanel.h"
+#include "gui/toolkit/NoxEditorAccess.h"
 #include "support/AllocationGuard.h"
 #include "support/FakePlayHead.h"
 
@@ -600,6 +601,27 @@ TEST (EditorWindow, PanelsFindTheEditorThroughTheirParents)
 
     juce::Component detached;
     EXPECT_EQ (Editor::findEditorOf (detached), nullptr);
+}
+
+TEST (EditorWindow, PagesReachTheEditorAndTheProcessorThroughTheToolkitSeam)
+{
+    Noxdrav2AudioProcessor p;
+    nox::test::useDefaultWindowSettings (p);
+    auto editor = openEditor (p);
+    juce::Component inner;
+    editor->getMainPanel()->addAndMakeVisible (inner);
+    auto* access = NoxEditorAccess::of (inner);
+    ASSERT_EQ (access, static_cast<NoxEditorAccess*> (editor.get()));
+    EXPECT_EQ (&access->getEditorComponent(), static_cast<juce::Component*> (editor.get()));
+    EXPECT_EQ (NoxEditorAccess::processorOf (inner), &p);
+
+    access->showMessage (NoxEditorAccess::presetSaveFailedMessage);
+    ASSERT_NE (editor->getMessageWindow(), nullptr);
+    EXPECT_EQ (editor->getMessageWindow()->messageText, juce::String ("Preset could not be saved."));
+
+    juce::Component detached;
+    EXPECT_EQ (NoxEditorAccess::of (detached), nullptr);
+    EXPECT_EQ (NoxEditorAccess::processorOf (detached), nullptr);
 }
 
 TEST (EditorWindow, TooltipBarFollowsTheMouseOnARealWindow)

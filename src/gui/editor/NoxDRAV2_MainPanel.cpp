@@ -21,7 +21,6 @@ juce::Rectangle<int> spanOnRow (int left, int right, juce::Rectangle<int> row)
 {
     return { juce::jmin (left, right), row.getY(), juce::jmax (0, right - left), row.getHeight() };
 }
-
 } // namespace
 
 void NoxCustomTabbedComp::currentTabChanged (int newIndex, const juce::String&)

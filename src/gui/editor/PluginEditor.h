@@ -133,13 +133,12 @@ public:
     // otherwise the size the zoom gives.
     static juce::Point<int> openingSize (float zoom, bool wide, int storedWidth, int storedHeight);
 
-    // NoxEditorAccess
+    // NoxEditorAccess (the snapshot copy menus are in PluginEditor_Commands.cpp)
     Noxdrav2AudioProcessor* getPluginProcessor() const noexcept override { return pluginProcessor; }
     juce::Component& getEditorComponent() noexcept override { return *this; }
     void showMessage (const juce::String& text) override;
     void showPresetFolderNotFoundMessage() override;
     void showMidiMapWindow() override;
-    // (PluginEditor_Commands.cpp)
     void showChainerSnapshotCopyMenu (int sourceSnapshot, juce::Component* button) override;
     void showBlockSnapshotCopyMenu (int sourceBlock, int sourceSnapshot, juce::Component* button) override;
 

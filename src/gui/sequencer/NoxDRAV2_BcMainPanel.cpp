@@ -16,7 +16,6 @@ juce::Rectangle<int> rect (int x, int y, int w, int h)
     return { x, y, juce::jmax (0, w), juce::jmax (0, h) };
 }
 
-
 void setupSelectorButton (juce::TextButton& b, juce::LookAndFeel& look, const juce::String& text, const juce::String& tip,
                           juce::Colour on, juce::Colour off, juce::Colour textOff, juce::Colour textOn)
 {

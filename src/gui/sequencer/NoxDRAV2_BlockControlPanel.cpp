@@ -14,7 +14,6 @@ using SeqStepCells::truncMul;
 
 constexpr int radioGroupId = 1000;
 
-
 void setFlatColours (juce::TextButton& b, juce::Colour on, juce::Colour off, juce::Colour textOff, juce::Colour textOn)
 {
     b.setColour (juce::TextButton::buttonOnColourId, on);

@@ -9,7 +9,6 @@ int trunc (int value, float factor)
 {
     return (int) ((float) value * factor);
 }
-
 } // namespace
 
 //==============================================================================

@@ -15,7 +15,6 @@ void callProcessor (Noxdrav2AudioProcessor& p, int block, int row, int mode)
     p.randomiseParameters (block, row, mode);
 }
 
-
 void setUpPairButton (juce::TextButton& b, juce::LookAndFeel& look, const GuiColourPalette& palette,
                       juce::Colour textOff, const juce::String& tooltip, bool hasRowLook, int mode)
 {
