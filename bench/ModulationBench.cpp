@@ -3,7 +3,7 @@
 // (pitch bend, modulation wheel, controllers, block and global targets).
 #include <benchmark/benchmark.h>
 
-#include "modulation/FullLoadTestSetup.h"
+#include "processor/FullLoadTestSetup.h"
 #include "support/FakePlayHead.h"
 #include "BlockTiming.h"
 

@@ -3,7 +3,7 @@
 // state, for the heavy playing load and for a state with every value edited.
 #include <benchmark/benchmark.h>
 
-#include "modulation/FullLoadTestSetup.h"
+#include "processor/FullLoadTestSetup.h"
 #include "processor/EditedStateSetup.h"
 
 namespace

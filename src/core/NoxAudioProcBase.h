@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/UnhostedProcessor.h"
+#include "core/UnhostedEngine.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <utility>
@@ -16,9 +15,9 @@ using TransposeEvents = juce::Array<std::pair<int, int>>;
 // (unused, chainer snapshot 0..7 chosen by a snapshot key, or -1).
 using SnapshotSelection = std::pair<int, int>;
 
-// Base of the main engine and the modulation engine: an AudioProcessor that is
-// never hosted, driven only through its own operations.
-class NoxAudioProcBase : public UnhostedProcessor
+// Base of the main engine and the modulation engine: never hosted, driven
+// only through its own operations.
+class NoxAudioProcBase : public UnhostedEngine
 {
 public:
     NoxAudioProcBase() = default;

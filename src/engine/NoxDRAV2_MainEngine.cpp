@@ -20,11 +20,6 @@ constexpr auto relaxed = std::memory_order_relaxed;
 // Rounding room at the loop points, in beats: far below one sample at any
 // tempo and rate.
 constexpr double loopEndMargin = 1.0e-9;
-
-bool runsStandalone()
-{
-    return juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
-}
 } // namespace
 
 NoxDRAV2_MainEngine::NoxDRAV2_MainEngine (BlockChainerData& chainerData,

@@ -79,6 +79,11 @@ public:
     // blocks and modulators) reproducible from one seed.
     void seedRandomGenerators (std::uint64_t seed);
 
+    // Set by the processor before the first block: a standalone application
+    // has no host transport to follow, so the engine stays stopped there.
+    void setRunsStandalone (bool standalone) noexcept { standaloneApplication = standalone; }
+    bool runsStandalone() const noexcept { return standaloneApplication; }
+
     const HeldNoteList& getHeldNotes() const noexcept { return heldNotes; }
     HeldNoteList& getHeldNotesForTesting() noexcept { return heldNotes; }
     BlockChainerPlayer& getChainerPlayer() noexcept { return chainerPlayer; }
@@ -102,6 +107,8 @@ public:
     bool renderModulation = true;
 
 private:
+    bool standaloneApplication = false;
+
     // What the host's transport means for one block.
     struct BlockTransport
     {

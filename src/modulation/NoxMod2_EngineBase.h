@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/UnhostedProcessor.h"
+#include "core/UnhostedEngine.h"
 
 #include "modulation/CurveShapeFactory.h"
 #include "modulation/ModSlotParams.h"
 #include "modulation/PhaseGenerator.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -113,9 +112,9 @@ private:
 };
 
 //==============================================================================
-// Base of the five modulator engine kinds. The AudioProcessor part is never
-// hosted; the modulation engine drives the engine through reset() and the
-// operations below, all on the audio side.
+// Base of the five modulator engine kinds, never hosted: the modulation engine
+// drives the engine through reset() and the operations below, all on the
+// audio side.
 // One block of one unit, as the modulation engine hands it to the unit's
 // engine kind.
 struct ModRenderContext
@@ -148,7 +147,7 @@ struct ModRenderContext
     }
 };
 
-class NoxMod2_EngineBase : public UnhostedProcessor
+class NoxMod2_EngineBase : public UnhostedEngine
 {
 public:
     NoxMod2_EngineBase();

@@ -43,6 +43,7 @@ Noxdrav2AudioProcessor::Noxdrav2AudioProcessor()
                                                     midiInputSettings,
                                                     juce::ValueTree (midiMapTree),
                                                     midiRecData);
+    engine->setRunsStandalone (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone);
 
     parametersReady = false;
     initParameterRouting();

@@ -2,7 +2,7 @@
 // reserves (2048 bytes, kept from block to block) without allocating on the
 // audio thread, also when the block's output does not fit in it: long blocks,
 // every matrix row sending, the host's own events passed through.
-#include "modulation/FullLoadTestSetup.h"
+#include "processor/FullLoadTestSetup.h"
 #include "support/AllocationGuard.h"
 #include "support/FakePlayHead.h"
 

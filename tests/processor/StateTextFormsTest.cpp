@@ -2,7 +2,7 @@
 // it must be, byte for byte, what the framework writes for the same element,
 // in the binary form for hosts and in the text form for presets and the
 // clipboard.
-#include "modulation/FullLoadTestSetup.h"
+#include "processor/FullLoadTestSetup.h"
 #include "processor/EditedStateSetup.h"
 #include "processor/PluginProcessor.h"
 #include "processor/StateReader.h"

@@ -11,7 +11,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/AllocationGuard.h"
 #include "support/FakePlayHead.h"
-#include "EngineRig.h"
+#include "engine/EngineRig.h"
 
 #include <gtest/gtest.h>
 

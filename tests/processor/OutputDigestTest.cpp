@@ -5,7 +5,7 @@
 // cost was cut; any change to what is played or saved shows here.
 #include "processor/PluginProcessor.h"
 #include "support/FakePlayHead.h"
-#include "modulation/FullLoadTestSetup.h"
+#include "processor/FullLoadTestSetup.h"
 #include "modulation/NoxDRAV2_ModEngine.h"
 
 #include <gtest/gtest.h>

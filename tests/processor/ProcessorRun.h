@@ -4,7 +4,7 @@
 // every output event kept at its absolute sample position.
 #include "processor/PluginProcessor.h"
 #include "support/FakePlayHead.h"
-#include "EngineRig.h"
+#include "engine/EngineRig.h"
 
 #include <functional>
 #include <vector>
