@@ -28,6 +28,15 @@ void BlockChainerPlayer::prepare (const juce::dsp::ProcessSpec& spec)
     stepper.reset();
 }
 
+int BlockChainerPlayer::blockOfStep (int value) noexcept
+{
+    if (value >= 0 && value <= 7)
+        return value;
+    if (value == 8)
+        return blockRandom.nextInt (8);
+    return -1;
+}
+
 ChainerStepResult BlockChainerPlayer::process (bool playing, double ppq, int alignOffset, const MidiTriggerState& trigger,
                                                const SnapshotSelection& snapshotSelection, bool& endTies,
                                                int restartOffset, bool loopArmed, int n) noexcept
@@ -59,16 +68,9 @@ ChainerStepResult BlockChainerPlayer::process (bool playing, double ppq, int ali
         const int offset = juce::jlimit (0, juce::jmax (n - 1, 0), alignOffset);
         const int restart = restartOffset >= 0 ? juce::jmax (restartOffset - offset, 0) : -1;
 
-        NoxMornet::BlockRequest request;
-        request.speed = speed;
-        request.direction = direction;
-        request.size = size;
-        request.ppq = ppq;
-        request.restartOffset = restart;
-        request.loopArmed = loopArmed;
-        request.heldByTrigger = trigger.mode >= 0 && ! trigger.running;
-        request.numSamples = n - offset;
-        const auto advanced = stepper.advance (request);
+        const bool heldByTrigger = trigger.mode >= 0 && ! trigger.running;
+        const auto advanced
+            = stepper.advance ({ speed, direction, size, ppq, restart, loopArmed, heldByTrigger, n - offset });
         if (advanced.stoppedByTrigger)
             endTies = true;
         result.phaseIncrement = advanced.phaseIncrement;
@@ -81,12 +83,7 @@ ChainerStepResult BlockChainerPlayer::process (bool playing, double ppq, int ali
         {
             const int k = juce::jlimit (0, 63, advanced.pickedStep);
             result.snapshot = stepSnapshot (k);
-            const int v = snap.stepBlock[(size_t) k].load (std::memory_order_relaxed);
-            int chosen = -1;
-            if (v >= 0 && v <= 7)
-                chosen = v;
-            else if (v == 8)
-                chosen = blockRandom.nextInt (8);
+            const int chosen = blockOfStep (snap.stepBlock[(size_t) k].load (std::memory_order_relaxed));
             block = chosen;
             if (n > 0)
             {

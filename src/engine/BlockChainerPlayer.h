@@ -51,5 +51,9 @@ public:
     const std::array<float, 7> rateMultipliers { 1.0f, 2.0f, 4.0f, 8.0f, 16.0f, 32.0f, 64.0f };
 
 private:
+    // A chainer step's block value: 0..7 that block, 8 a random one, anything
+    // else a rest (-1).
+    int blockOfStep (int value) noexcept;
+
     JUCE_DECLARE_NON_COPYABLE (BlockChainerPlayer)
 };

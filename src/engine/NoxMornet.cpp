@@ -148,11 +148,14 @@ void NoxMornet::fillPhases (int n) noexcept
 {
     // The increment is added before each sample's phase is written: sample i
     // holds the phase after i + 1 steps.
+    // Locals: a store through the buffer could otherwise alias the increment.
+    const double increment = timing.phaseIncrement;
+    double* phases = phaseBuffer.data();
     double accumulated = timing.phase;
     for (int i = 0; i < n; ++i)
     {
-        accumulated += timing.phaseIncrement;
-        phaseBuffer[(size_t) i] = wrapToUnit (accumulated);
+        accumulated += increment;
+        phases[i] = wrapToUnit (accumulated);
     }
     timing.phase = wrapToUnit (accumulated);
 }
