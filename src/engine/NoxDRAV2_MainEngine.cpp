@@ -172,82 +172,97 @@ NoxDRAV2_MainEngine::BlockTransport NoxDRAV2_MainEngine::followTransport (
         return t;
     }
 
-    double& ppq = t.ppq;
-    bool& playing = t.playing;
-    int& alignOffset = t.alignOffset;
-    double loopStart = 0.0, loopEnd = 0.0;
-    bool looping = false;
-    const double sampleRate = processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 1000.0;
-
     const auto tempo = position->getBpm();
+    followHostTempo (tempo);
+    const auto host = readHostPosition (*position);
+    t.ppq = host.ppq;
+
+    if (! alignToBeat.load (relaxed) || ! waitingForStart)
+        t.playing = t.ppq >= 0.0;
+    else
+        waitForAlignedStart (t, tempo.hasValue() && *tempo > 0.0 ? *tempo : bpm, n);
+
+    followLoop (t, host, n);
+
+    if (t.playing && transportStopped)
+        startAfterStop();
+    return t;
+}
+
+double NoxDRAV2_MainEngine::preparedSampleRate() const noexcept
+{
+    return processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 1000.0;
+}
+
+void NoxDRAV2_MainEngine::followHostTempo (const juce::Optional<double>& tempo)
+{
     if (tempo.hasValue() && std::isfinite (*tempo) && *tempo > 0.0 && *tempo != bpm)
     {
         bpm = *tempo;
         propagateTempo();
     }
+}
 
-    looping = position->getIsLooping();
-    ppq = position->getPpqPosition().orFallback (0.0);
-    if (! std::isfinite (ppq))
-        ppq = 0.0;
-    if (const auto points = position->getLoopPoints())
+NoxDRAV2_MainEngine::HostPosition NoxDRAV2_MainEngine::readHostPosition (
+    const juce::AudioPlayHead::PositionInfo& position) noexcept
+{
+    HostPosition host;
+    host.looping = position.getIsLooping();
+    host.ppq = position.getPpqPosition().orFallback (0.0);
+    if (! std::isfinite (host.ppq))
+        host.ppq = 0.0;
+    if (const auto points = position.getLoopPoints())
     {
-        loopStart = std::isfinite (points->ppqStart) ? points->ppqStart : 0.0;
-        loopEnd = std::isfinite (points->ppqEnd) ? points->ppqEnd : 0.0;
+        host.loopStart = std::isfinite (points->ppqStart) ? points->ppqStart : 0.0;
+        host.loopEnd = std::isfinite (points->ppqEnd) ? points->ppqEnd : 0.0;
     }
     // A host that reports the loop start a last bit short after its jump
     // back is still inside the loop.
-    const bool hostLooping = looping;
-    if (ppq < loopStart - loopEndMargin || ppq > loopEnd)
-        looping = false;
+    host.hostLooping = host.looping;
+    if (host.ppq < host.loopStart - loopEndMargin || host.ppq > host.loopEnd)
+        host.looping = false;
+    return host;
+}
 
-    if (! alignToBeat.load (relaxed) || ! waitingForStart)
-    {
-        playing = ppq >= 0.0;
-    }
-    else
-    {
-        const double startTempo = tempo.hasValue() && *tempo > 0.0 ? *tempo : bpm;
-        const double beatsPerSample = 1.0 / (sampleRate / (startTempo / 60.0));
-        double target = 0.0;
-        if (ppq > 0.0)
-            target = std::floor (ppq) < 0.5 ? std::floor (ppq) : std::ceil (ppq);
+void NoxDRAV2_MainEngine::waitForAlignedStart (BlockTransport& t, double startTempo, int n)
+{
+    const double beatsPerSample = 1.0 / (preparedSampleRate() / (startTempo / 60.0));
+    double target = 0.0;
+    if (t.ppq > 0.0)
+        target = std::floor (t.ppq) < 0.5 ? std::floor (t.ppq) : std::ceil (t.ppq);
 
-        if (ppq + n * beatsPerSample >= target)
+    if (t.ppq + n * beatsPerSample < target)
+        return;
+    for (int i = 0; i < n; ++i)
+    {
+        t.ppq += beatsPerSample;
+        if (t.ppq >= target)
         {
-            for (int i = 0; i < n; ++i)
-            {
-                ppq += beatsPerSample;
-                if (ppq >= target)
-                {
-                    playing = true;
-                    waitingForStart = false;
-                    resyncCountdown = n + 1000;
-                    alignOffset = i;
-                    break;
-                }
-            }
+            t.playing = true;
+            waitingForStart = false;
+            resyncCountdown = n + 1000;
+            t.alignOffset = i;
+            return;
         }
     }
+}
 
-    t.beatsPerSample = 1.0 / (sampleRate / (bpm / 60.0));
-    t.looping = playing && looping;
-    t.hostLooping = playing && hostLooping;
-    t.loopStart = loopStart;
-    t.loopEnd = loopEnd;
+void NoxDRAV2_MainEngine::followLoop (BlockTransport& t, const HostPosition& host, int n)
+{
+    t.beatsPerSample = 1.0 / (preparedSampleRate() / (bpm / 60.0));
+    t.looping = t.playing && host.looping;
+    t.hostLooping = t.playing && host.hostLooping;
+    t.loopStart = host.loopStart;
+    t.loopEnd = host.loopEnd;
     // A block that begins before the loop start and runs up to the loop end
     // wraps there as well: the host's cycle takes the play head back however
     // it came into the loop.
-    const bool entersLoop = t.hostLooping && ! looping && ppq < loopStart && loopEnd > loopStart
-                         && ppq + n * t.beatsPerSample >= loopEnd - loopEndMargin;
+    const bool entersLoop = t.hostLooping && ! host.looping && t.ppq < host.loopStart && host.loopEnd > host.loopStart
+                         && t.ppq + n * t.beatsPerSample >= host.loopEnd - loopEndMargin;
     if (t.looping || entersLoop)
-        findLoopRestart (t, loopStart, loopEnd, n);
+        findLoopRestart (t, host.loopStart, host.loopEnd, n);
     else
         loopFollowed = false;
-
-    if (playing && transportStopped)
-        startAfterStop();
-    return t;
 }
 
 void NoxDRAV2_MainEngine::findLoopRestart (BlockTransport& t, double loopStart, double loopEnd, int n)
@@ -441,88 +456,110 @@ void NoxDRAV2_MainEngine::renderUnits (juce::dsp::AudioBlock<float> controlBlock
     NoxDRAV2_ModEngine::buildRoutingLists (matrixRows, blockRoutings, globalRoutings, pitchBendRoutings, controllerRoutings);
 
     if (renderModulation)
-        modEngine->renderSlots (controlBlock, displayValues, (float) transport.ppq, transport.playing, transport.restartOffset,
-                                loopRestartArmed, n,
-                                NoxDRAV2_ModEngine::unitsReadBy (blockRoutings, globalRoutings, pitchBendRoutings,
-                                                                 controllerRoutings));
+        modEngine->renderSlots ({ controlBlock, displayValues, (float) transport.ppq, transport.playing,
+                                  transport.restartOffset, loopRestartArmed, n,
+                                  NoxDRAV2_ModEngine::unitsReadBy (blockRoutings, globalRoutings, pitchBendRoutings,
+                                                                   controllerRoutings) });
 }
 
 void NoxDRAV2_MainEngine::playChainerStep (juce::MidiBuffer& output, NoxRootScaleHandler& scale,
                                            const ChainerStepResult& chainer, juce::dsp::AudioBlock<float> controlBlock,
                                            const BlockTransport& transport, int n)
 {
-    const bool playing = transport.playing;
-    const double ppq = transport.ppq;
-    const int restartOffset = transport.restartOffset;
-
     newNotes.clear();
-    const int octave = juce::jlimit (-2, 2, globals.octave.load (relaxed) - 2);
-    const int transpose = juce::jlimit (-12, 12, globals.transpose.load (relaxed) - 12);
-    const int order = globals.transposeOrder.load (relaxed);
-    float swing = (globals.swing.load (relaxed) - 1.0f) * 0.5f;
-    swing = std::isfinite (swing) ? juce::jlimit (-0.5f, 0.5f, swing) : 0.0f;
+    const HostBlock host = hostBlockOf (scale, controlBlock, transport.playing, n);
 
-    const int b = chainer.block;
-    const HostBlock host { scale, controlBlock, globalRoutings, newNotes, playing, octave, transpose, order, swing, n };
-
-    // A loop restart ends the pass at the loop end: the chainer step that
-    // was playing there plays no sample past it, also in the blocks before
-    // the restart's own chainer step begins.
-    if (restartOffset >= 0)
-        passEnded = true;
-    const int passEnd = ! passEnded ? -1 : (restartOffset >= 0 ? restartOffset : 0);
-
-    // A chainer step that begins inside this host block ends the previous
-    // one there: the previous block plays the samples before it first, so
-    // its last ticks are not lost when a host block spans the boundary.
-    BlockStepResult tail;
-    int tailBlock = -1;
-    const int tailEnd = passEnd >= 0 ? juce::jmin (passEnd, chainer.stepOffset) : chainer.stepOffset;
-    if (chainer.stepOffset > 0 && tailEnd > 0 && playingBlock >= 0 && playingBlock < numBlocks)
-    {
-        tailBlock = playingBlock;
-        ChainerStepResult ending = chainer;
-        ending.stepOffset = -1;
-        ending.rateMultiplier = playingRate;
-        ending.phaseIncrement = playingIncrement;
-        tail = blockPlayers[(size_t) tailBlock]->process (host, ending, blockRoutings[(size_t) tailBlock], tailEnd);
-    }
+    const int passEnd = passEndAt (transport.restartOffset);
+    const auto ending = playEndingStep (host, chainer, passEnd);
     // Without a new chainer step the playing one continues, up to the end
     // of the pass when there is one.
     const int continuingEnd = chainer.stepOffset < 0 ? passEnd : -1;
     if (chainer.stepOffset >= 0)
         passEnded = false;
 
-    if (b >= 0 && b < numBlocks)
-    {
-        auto& player = *blockPlayers[(size_t) b];
-        if (resyncCountdown > 0)
-        {
-            resyncCountdown -= n;
-            if (resyncCountdown < 0)
-                blockResyncPending = true;
-        }
-        if (blockResyncPending)
-        {
-            blockResyncPending = false;
-            player.blockSequencer.syncToPosition (ppq - std::floor (ppq));
-        }
+    playChainerBlock (host, chainer, ending, continuingEnd, transport.ppq);
+    sendBlockNotes (output, n);
+}
 
-        const auto stepResult = player.process (host, chainer, blockRoutings[(size_t) b], continuingEnd, tailBlock == b);
-        if (stepResult.triggered)
-            sequencePosition.publish ((b + 1) * 10 + stepResult.step);
-        else if (tail.triggered)
-            sequencePosition.publish ((tailBlock + 1) * 10 + tail.step);
-        playingBlock = b;
-        playingRate = chainer.rateMultiplier;
-        playingIncrement = chainer.phaseIncrement;
-    }
-    else
+HostBlock NoxDRAV2_MainEngine::hostBlockOf (NoxRootScaleHandler& scale, juce::dsp::AudioBlock<float> controlBlock,
+                                            bool playing, int n) noexcept
+{
+    const int octave = juce::jlimit (-2, 2, globals.octave.load (relaxed) - 2);
+    const int transpose = juce::jlimit (-12, 12, globals.transpose.load (relaxed) - 12);
+    const int order = globals.transposeOrder.load (relaxed);
+    float swing = (globals.swing.load (relaxed) - 1.0f) * 0.5f;
+    swing = std::isfinite (swing) ? juce::jlimit (-0.5f, 0.5f, swing) : 0.0f;
+    return { scale, controlBlock, globalRoutings, newNotes, playing, octave, transpose, order, swing, n };
+}
+
+int NoxDRAV2_MainEngine::passEndAt (int restartOffset) noexcept
+{
+    // A loop restart ends the pass at the loop end: the chainer step that
+    // was playing there plays no sample past it, also in the blocks before
+    // the restart's own chainer step begins.
+    if (restartOffset >= 0)
+        passEnded = true;
+    return ! passEnded ? -1 : (restartOffset >= 0 ? restartOffset : 0);
+}
+
+NoxDRAV2_MainEngine::EndingStep NoxDRAV2_MainEngine::playEndingStep (const HostBlock& host,
+                                                                     const ChainerStepResult& chainer, int passEnd) noexcept
+{
+    // A chainer step that begins inside this host block ends the previous
+    // one there: the previous block plays the samples before it first, so
+    // its last ticks are not lost when a host block spans the boundary.
+    EndingStep ending;
+    const int tailEnd = passEnd >= 0 ? juce::jmin (passEnd, chainer.stepOffset) : chainer.stepOffset;
+    if (chainer.stepOffset > 0 && tailEnd > 0 && playingBlock >= 0 && playingBlock < numBlocks)
     {
-        if (tail.triggered)
-            sequencePosition.publish ((tailBlock + 1) * 10 + tail.step);
-        playingBlock = -1;
+        ending.block = playingBlock;
+        ChainerStepResult previous = chainer;
+        previous.stepOffset = -1;
+        previous.rateMultiplier = playingRate;
+        previous.phaseIncrement = playingIncrement;
+        ending.result = blockPlayers[(size_t) ending.block]->process (host, previous, blockRoutings[(size_t) ending.block],
+                                                                      tailEnd);
     }
+    return ending;
+}
+
+void NoxDRAV2_MainEngine::playChainerBlock (const HostBlock& host, const ChainerStepResult& chainer,
+                                            const EndingStep& ending, int continuingEnd, double ppq) noexcept
+{
+    const int b = chainer.block;
+    if (b < 0 || b >= numBlocks)
+    {
+        if (ending.result.triggered)
+            sequencePosition.publish ((ending.block + 1) * 10 + ending.result.step);
+        playingBlock = -1;
+        return;
+    }
+
+    auto& player = *blockPlayers[(size_t) b];
+    if (resyncCountdown > 0)
+    {
+        resyncCountdown -= host.n;
+        if (resyncCountdown < 0)
+            blockResyncPending = true;
+    }
+    if (blockResyncPending)
+    {
+        blockResyncPending = false;
+        player.blockSequencer.syncToPosition (ppq - std::floor (ppq));
+    }
+
+    const auto stepResult = player.process (host, chainer, blockRoutings[(size_t) b], continuingEnd, ending.block == b);
+    if (stepResult.triggered)
+        sequencePosition.publish ((b + 1) * 10 + stepResult.step);
+    else if (ending.result.triggered)
+        sequencePosition.publish ((ending.block + 1) * 10 + ending.result.step);
+    playingBlock = b;
+    playingRate = chainer.rateMultiplier;
+    playingIncrement = chainer.phaseIncrement;
+}
+
+void NoxDRAV2_MainEngine::sendBlockNotes (juce::MidiBuffer& output, int n)
+{
     sendCarriedNotes (output, n);
     if (! newNotes.empty())
         emitNotes (output, newNotes, n);

@@ -130,6 +130,18 @@ private:
         bool armedAtStart = false;
     };
 
+    // The host's position and loop as it reports them for one block.
+    struct HostPosition
+    {
+        double ppq = 0.0;
+        double loopStart = 0.0;
+        double loopEnd = 0.0;
+        // The host loops and the block begins inside the loop.
+        bool looping = false;
+        // The host loops, wherever the block begins.
+        bool hostLooping = false;
+    };
+
     // Where the block's host position wraps back to the loop start, or comes
     // within the last stretch before the loop end: the chainer stage splits
     // the block there as a host that splits its blocks would.
@@ -169,6 +181,14 @@ private:
 
     // The steps of one block, in order.
     BlockTransport followTransport (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position, int n);
+    // The steps of followTransport, in order.
+    void followHostTempo (const juce::Optional<double>& tempo);
+    static HostPosition readHostPosition (const juce::AudioPlayHead::PositionInfo& position) noexcept;
+    // With a start aligned to the beat: starts playing at the first sample
+    // that reaches the nearest beat, if this block reaches it.
+    void waitForAlignedStart (BlockTransport& transport, double startTempo, int n);
+    void followLoop (BlockTransport& transport, const HostPosition& host, int n);
+    double preparedSampleRate() const noexcept;
     void findLoopRestart (BlockTransport& transport, double loopStart, double loopEnd, int n);
     void startAfterStop();
     void renderUnits (juce::dsp::AudioBlock<float> controlBlock, ModDisplayValues* displayValues,
@@ -182,6 +202,22 @@ private:
                       SnapshotSelection& snapshotSelection);
     void playChainerStep (juce::MidiBuffer& output, NoxRootScaleHandler& scale, const ChainerStepResult& chainer,
                           juce::dsp::AudioBlock<float> controlBlock, const BlockTransport& transport, int n);
+    // The steps of playChainerStep, in order.
+    HostBlock hostBlockOf (NoxRootScaleHandler& scale, juce::dsp::AudioBlock<float> controlBlock, bool playing,
+                           int n) noexcept;
+    // Where the playing chainer step's pass ends in this block (-1: it does not).
+    int passEndAt (int restartOffset) noexcept;
+    // The block of the previous chainer step, played up to the sample where
+    // the new one begins; block -1 when none plays.
+    struct EndingStep
+    {
+        BlockStepResult result;
+        int block = -1;
+    };
+    EndingStep playEndingStep (const HostBlock& host, const ChainerStepResult& chainer, int passEnd) noexcept;
+    void playChainerBlock (const HostBlock& host, const ChainerStepResult& chainer, const EndingStep& ending,
+                           int continuingEnd, double ppq) noexcept;
+    void sendBlockNotes (juce::MidiBuffer& output, int n);
     void stopPlaying (juce::MidiBuffer& output, int n);
 
     void propagateTempo();

@@ -70,18 +70,12 @@ void NoxDRAV2_ModEngine::setBpmAll (float newBpm)
             engine->setBpm (newBpm);
 }
 
-void NoxDRAV2_ModEngine::renderSlots (const juce::dsp::AudioBlock<float>& controlBuffer,
-                                      ModDisplayValues* displayValues,
-                                      float ppqPosition,
-                                      bool playing,
-                                      int loopRestartSample,
-                                      bool loopEndPending,
-                                      int numSamples,
-                                      unsigned unitsRead)
+void NoxDRAV2_ModEngine::renderSlots (const SlotsContext& slots)
 {
-    const int n = juce::jlimit (0, (int) controlBuffer.getNumSamples(), numSamples);
+    const auto& controlBuffer = slots.controlBuffer;
+    const int n = juce::jlimit (0, (int) controlBuffer.getNumSamples(), slots.numSamples);
     const int channels = juce::jmin (numUnits, (int) controlBuffer.getNumChannels());
-    auto* display = displayValues != nullptr ? displayValues : unpublishedDisplay.data();
+    auto* display = slots.displayValues != nullptr ? slots.displayValues : unpublishedDisplay.data();
     std::array<NoxMod2_EngineBase*, numUnits> rendered {};
 
     for (int i = 0; i < channels; ++i)
@@ -99,9 +93,10 @@ void NoxDRAV2_ModEngine::renderSlots (const juce::dsp::AudioBlock<float>& contro
 
         auto& engine = *units[(size_t) i][(size_t) kind];
         const bool smoothingOn = slot.smoothingOn.load (std::memory_order_relaxed);
-        const ModRenderContext context { block, display[i], smoothers[(size_t) i], smoothingOn, ppqPosition,
-                                         playing, loopRestartSample, loopEndPending, n, display[i].isShown(), true };
-        if (! skipUnreadUnits || (unitsRead & (1u << i)) != 0)
+        const ModRenderContext context { block, display[i], smoothers[(size_t) i], smoothingOn, slots.ppqPosition,
+                                         slots.playing, slots.loopRestartSample, slots.loopEndPending, n,
+                                         display[i].isShown(), true };
+        if (! skipUnreadUnits || (slots.unitsRead & (1u << i)) != 0)
             engine.renderBlock (context);
         else
             engine.advanceUnread (context);

@@ -60,21 +60,30 @@ public:
     // Gives the tempo to all twenty engines, unit 0 first, kind 0..4 within a unit.
     void setBpmAll (float newBpm);
 
-    // Renders the active engine of unit i into channel i (0..3) of controlBuffer.
-    // displayValues points to the four units' display values (nullptr: nothing
-    // is published). numSamples is limited to the buffer's length. Bit u of
-    // unitsRead says that unit u's channel is read in this block; the channel
-    // of a unit nobody reads may be left unwritten, its state runs on exactly.
-    void renderSlots (const juce::dsp::AudioBlock<float>& controlBuffer,
-                      ModDisplayValues* displayValues,
-                      float ppqPosition,
-                      bool playing,
-                      int loopRestartSample,
-                      bool loopEndPending,
-                      int numSamples,
-                      unsigned unitsRead = allUnits);
-
     static constexpr unsigned allUnits = (1u << numUnits) - 1u;
+
+    // One block of the four units, as the main engine hands it over.
+    struct SlotsContext
+    {
+        // Channel i (0..3) takes unit i's output.
+        juce::dsp::AudioBlock<float> controlBuffer;
+        // The four units' display values; nullptr: nothing is published.
+        ModDisplayValues* displayValues = nullptr;
+        float ppqPosition = 0.0f;
+        bool playing = false;
+        // The sample at which the host loop jumps back in this block; -1: none.
+        int loopRestartSample = -1;
+        // The host loop end is near and a wrap is expected.
+        bool loopEndPending = false;
+        // Limited to the buffer's length.
+        int numSamples = 0;
+        // Bit u: unit u's channel is read in this block. The channel of a unit
+        // nobody reads may be left unwritten; its state runs on exactly.
+        unsigned unitsRead = allUnits;
+    };
+
+    // Renders the active engine of every unit into its channel.
+    void renderSlots (const SlotsContext& slots);
 
     // The units (bit u for unit u) whose channel the routing lists read.
     static unsigned unitsReadBy (const std::array<ModRoutingList, 8>& blockLists,

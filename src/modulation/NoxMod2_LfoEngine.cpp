@@ -184,52 +184,65 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
         return;
 
     auto* out = context.block.getChannelPointer (0);
-    const auto* phases = mainPhasor.getPhases (0);
-    const int wave = juce::jlimit (0, randomWave, params.wave.load (std::memory_order_relaxed));
-
-    if (wave < randomWave)
-    {
-        lookUpBlock (wavePoints[(size_t) wave], phases, out, n);
-    }
-    else
-    {
-        float t = 0.0f;
-        if (randomWaveWrapped (t))
-        {
-            juce::FloatVectorOperations::fill (out, t, n);
-
-            // Samples since the wrap keep the previous level.
-            const float p = mainPhasor.phase;
-            const float increment = mainPhasor.inverseSampleRate * mainPhasor.getTargetFrequency();
-            const float sinceWrap = increment > 0.0f ? p / increment : (float) n;
-            const int u = std::isfinite (sinceWrap) ? (int) juce::jlimit (0.0f, (float) (n - 1), sinceWrap) : n - 1;
-            juce::FloatVectorOperations::fill (out, heldValue, u);
-            heldValue = t;
-        }
-        else
-        {
-            juce::FloatVectorOperations::fill (out, heldValue, n);
-        }
-    }
-
+    writeWave (out, n);
     if (params.invert.load (std::memory_order_relaxed))
         for (int i = 0; i < n; ++i)
             out[i] = 1.0f - out[i];
-
     if (jitter > 0.0f)
+        addJitter (out, n);
+    shapeOutput (out, n);
+
+    if (requested > n)
+        juce::FloatVectorOperations::fill (out + n, out[n - 1], requested - n);
+
+    if (context.smoothingOn)
+        smooth (context, requested);
+
+    publishDueLevel (context, out, requested);
+}
+
+void NoxMod2_LfoEngine::writeWave (float* out, int n) noexcept
+{
+    const int wave = juce::jlimit (0, randomWave, params.wave.load (std::memory_order_relaxed));
+    if (wave < randomWave)
     {
-        // The jitter's glide between its last two targets, scaled by its gain
-        // and added, in one pass.
-        const auto* q = jitterPhasor.getPhases (0);
-        const float span = jitterTarget - jitterPrevious, from = jitterPrevious, gain = jitterGain;
-        for (int i = 0; i < n; ++i)
-        {
-            const float v = span * q[i] + from;
-            const float w = v == v ? v : 0.0f; // NaN to 0, written so that the loop vectorises
-            out[i] = out[i] + w * gain;
-        }
+        lookUpBlock (wavePoints[(size_t) wave], mainPhasor.getPhases (0), out, n);
+        return;
     }
 
+    float t = 0.0f;
+    if (! randomWaveWrapped (t))
+    {
+        juce::FloatVectorOperations::fill (out, heldValue, n);
+        return;
+    }
+
+    juce::FloatVectorOperations::fill (out, t, n);
+    // Samples since the wrap keep the previous level.
+    const float p = mainPhasor.phase;
+    const float increment = mainPhasor.inverseSampleRate * mainPhasor.getTargetFrequency();
+    const float sinceWrap = increment > 0.0f ? p / increment : (float) n;
+    const int u = std::isfinite (sinceWrap) ? (int) juce::jlimit (0.0f, (float) (n - 1), sinceWrap) : n - 1;
+    juce::FloatVectorOperations::fill (out, heldValue, u);
+    heldValue = t;
+}
+
+void NoxMod2_LfoEngine::addJitter (float* out, int n) const noexcept
+{
+    // The jitter's glide between its last two targets, scaled by its gain
+    // and added, in one pass.
+    const auto* q = jitterPhasor.getPhases (0);
+    const float span = jitterTarget - jitterPrevious, from = jitterPrevious, gain = jitterGain;
+    for (int i = 0; i < n; ++i)
+    {
+        const float v = span * q[i] + from;
+        const float w = v == v ? v : 0.0f; // NaN to 0, written so that the loop vectorises
+        out[i] = out[i] + w * gain;
+    }
+}
+
+void NoxMod2_LfoEngine::shapeOutput (float* out, int n) const noexcept
+{
     if (params.square.load (std::memory_order_relaxed))
         juce::FloatVectorOperations::multiply (out, out, n);
 
@@ -241,13 +254,10 @@ void NoxMod2_LfoEngine::renderBlock (const ModRenderContext& context)
         juce::FloatVectorOperations::add (out, offset, n);
 
     juce::FloatVectorOperations::clip (out, out, 0.0f, 1.0f, n);
+}
 
-    if (requested > n)
-        juce::FloatVectorOperations::fill (out + n, out[n - 1], requested - n);
-
-    if (context.smoothingOn)
-        smooth (context, requested);
-
+void NoxMod2_LfoEngine::publishDueLevel (const ModRenderContext& context, const float* out, int requested) noexcept
+{
     const int c = publishCountdown;
     publishCountdown = c - requested;
     if (publishCountdown > 0)

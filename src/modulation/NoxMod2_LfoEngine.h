@@ -49,6 +49,13 @@ private:
     // A new jitter target when the jitter generator wrapped since the last block.
     void drawJitterTargetOnWrap() noexcept;
 
+    // The steps of renderBlock after the phase step, in order.
+    void writeWave (float* out, int n) noexcept;
+    void addJitter (float* out, int n) const noexcept;
+    // Squaring, saturation and offset, then the clip to 0..1.
+    void shapeOutput (float* out, int n) const noexcept;
+    void publishDueLevel (const ModRenderContext& context, const float* out, int requested) noexcept;
+
     LfoParams& params;
     std::array<NoxMod2_WaveTable, numTableWaves> waveTables;
     std::array<NoxMod2_WavePoints, numTableWaves> wavePoints;

@@ -173,10 +173,37 @@ void NoxMod2_PallikEngine::runBlock (const ModRenderContext& context, bool withS
         return;
 
     constexpr auto relaxed = std::memory_order_relaxed;
-    auto* out = context.block.getChannelPointer (0);
     lastStepChange = -1;
+    beginBlock (context.ppqPosition);
 
-    syncToPosition (context.ppqPosition);
+    const auto look = lookOf (juce::jmax (currentStep, 0));
+    const int start = juce::jlimit (0, numSteps - 1, params.start.load (relaxed));
+    const int length = juce::jlimit (0, numSteps - 1, params.sizeMinusOne.load (relaxed)) + 1;
+    advanceLoopPhase (params.swing.load (relaxed), n);
+
+    int change = -1;
+    if (context.loopRestartSample != -1)
+        change = restartStep (context.loopRestartSample, start, length, n);
+    else if (! context.loopEndPending)
+        change = findStepChange (start, length, n);
+
+    renderSteps (context.block.getChannelPointer (0), look, change, withSamples, n);
+
+    if (withSamples && context.smoothingOn)
+        smooth (context, n);
+
+    if (change >= 0)
+    {
+        lastStepChange = change;
+        if (context.displayShown)
+            context.displayValues.position.publish ((float) currentStep);
+    }
+}
+
+void NoxMod2_PallikEngine::beginBlock (float ppqPosition) noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    syncToPosition (ppqPosition);
 
     if (params.speedChanged.exchange (false, relaxed))
         updateBaseRate();
@@ -185,23 +212,18 @@ void NoxMod2_PallikEngine::runBlock (const ModRenderContext& context, bool withS
         stepRatesDue = false;
         updateStepRates();
     }
+}
 
-    const auto readStep = [this] (int step, int& w, bool& on, float& v)
-    {
-        const auto s = (size_t) juce::jlimit (0, numSteps - 1, step);
-        w = juce::jlimit (0, numWaves - 1, params.wave[s].load (relaxed));
-        on = params.on[s].load (relaxed) > 0.0f;
-        v = params.value[s].load (relaxed);
-    };
+NoxMod2_PallikEngine::StepLook NoxMod2_PallikEngine::lookOf (int step) const noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const auto s = (size_t) juce::jlimit (0, numSteps - 1, step);
+    return { juce::jlimit (0, numWaves - 1, params.wave[s].load (relaxed)), params.on[s].load (relaxed) > 0.0f,
+             params.value[s].load (relaxed) };
+}
 
-    int w = 0;
-    bool on = true;
-    float v = 0.0f;
-    readStep (juce::jmax (currentStep, 0), w, on, v);
-    const int start = juce::jlimit (0, numSteps - 1, params.start.load (relaxed));
-    const int length = juce::jlimit (0, numSteps - 1, params.sizeMinusOne.load (relaxed)) + 1;
-    const float swing = params.swing.load (relaxed);
-
+void NoxMod2_PallikEngine::advanceLoopPhase (float swing, int n) noexcept
+{
     const double swingPoint = swing == 0.5f ? 1.0 : (double) (swing * 1.5f + 0.3f);
     swingTable.setSwingPoint (swingPoint);
 
@@ -213,47 +235,53 @@ void NoxMod2_PallikEngine::runBlock (const ModRenderContext& context, bool withS
 
     if (swing != 0.5f)
         swingTable.apply (loopBlock, n);
+}
 
+int NoxMod2_PallikEngine::restartStep (int restartSample, int start, int length, int n) noexcept
+{
+    // The host loop jumped back: find the step from the unwarped loop phase
+    // at the end of the block; the change falls on the restart sample only
+    // when that phase lies close to a step boundary.
+    const float q = std::fmod ((float) (loopPhasor.getPhase() + 0.001), 1.0f);
+    const float r = q * 16.001f;
+    float f = std::fmod (r, 1.0f);
+    if (f > 0.9f)
+        f = 1.0f - f;
+    const int s = (int) std::floor (r + 0.5f);
+    lastLoopStep = s;
+    wrapCount = 0;
+    currentStep = stepOrder[(size_t) (s % length + start)];
+    return f < 0.15f ? juce::jlimit (0, n - 1, restartSample) : -1;
+}
+
+int NoxMod2_PallikEngine::findStepChange (int start, int length, int n) noexcept
+{
     const double* loop = loopPhases.getReadPointer (0);
     const int endStep = juce::jlimit (0, numSteps - 1, (int) (loop[n - 1] * 15.9995));
+    if (lastLoopStep == endStep)
+        return -1;
 
+    // The new step starts 30 samples before the warped loop phase enters
+    // it, but never before the block.
     int change = -1;
-    if (context.loopRestartSample != -1)
+    int reference = lastLoopStep;
+    for (int j = 0; j < n; ++j)
     {
-        // The host loop jumped back: find the step from the unwarped loop phase
-        // at the end of the block; the change falls on the restart sample only
-        // when that phase lies close to a step boundary.
-        const float q = std::fmod ((float) (loopPhasor.getPhase() + 0.001), 1.0f);
-        const float r = q * 16.001f;
-        float f = std::fmod (r, 1.0f);
-        if (f > 0.9f)
-            f = 1.0f - f;
-        const int s = (int) std::floor (r + 0.5f);
-        lastLoopStep = s;
-        wrapCount = 0;
-        currentStep = stepOrder[(size_t) (s % length + start)];
-        if (f < 0.15f)
-            change = juce::jlimit (0, n - 1, context.loopRestartSample);
-    }
-    else if (! context.loopEndPending && lastLoopStep != endStep)
-    {
-        // The new step starts 30 samples before the warped loop phase enters
-        // it, but never before the block.
-        int reference = lastLoopStep;
-        for (int j = 0; j < n; ++j)
+        const int t = (int) std::floor (juce::jmax (loop[j], 0.0) * 15.9995);
+        if (t != reference)
         {
-            const int t = (int) std::floor (juce::jmax (loop[j], 0.0) * 15.9995);
-            if (t != reference)
-            {
-                change = juce::jlimit (0, n - 1, j - 30);
-                reference = endStep;
-                lastLoopStep = endStep;
-            }
+            change = juce::jlimit (0, n - 1, j - 30);
+            reference = endStep;
+            lastLoopStep = endStep;
         }
-        const auto position = ((juce::int64) wrapCount * numSteps + endStep) % length;
-        currentStep = stepOrder[(size_t) (position + start)];
     }
+    const auto position = ((juce::int64) wrapCount * numSteps + endStep) % length;
+    currentStep = stepOrder[(size_t) (position + start)];
+    return change;
+}
 
+void NoxMod2_PallikEngine::renderSteps (float* out, StepLook look, int change, bool withSamples, int n) noexcept
+{
     juce::dsp::AudioBlock<double> stepBlock (stepPhases);
     stepPhasor.setFrequency (std::abs ((double) stepRate (currentStep)));
     stepPhasor.generate (stepBlock, n);
@@ -269,22 +297,12 @@ void NoxMod2_PallikEngine::runBlock (const ModRenderContext& context, bool withS
     {
         if (i == change)
         {
-            readStep (currentStep, w, on, v);
+            look = lookOf (currentStep);
             stepPhasor.setPhase (0.0);
             stepPhasor.generate (stepBlock, n - change);
             p = 0;
         }
-        out[i] = on ? lookUp (waveTables[(size_t) w], (float) stepPhase[p]) * v : 0.0f;
+        out[i] = look.on ? lookUp (waveTables[(size_t) look.wave], (float) stepPhase[p]) * look.value : 0.0f;
         ++p;
-    }
-
-    if (withSamples && context.smoothingOn)
-        smooth (context, n);
-
-    if (change >= 0)
-    {
-        lastStepChange = change;
-        if (context.displayShown)
-            context.displayValues.position.publish ((float) currentStep);
     }
 }

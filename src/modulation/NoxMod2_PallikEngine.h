@@ -62,6 +62,30 @@ public:
 
 private:
     void runBlock (const ModRenderContext& context, bool withSamples);
+
+    // What one step plays: its wave, whether it is on, its level.
+    struct StepLook
+    {
+        int wave = 0;
+        bool on = true;
+        float value = 0.0f;
+    };
+
+    // The steps of runBlock, in order.
+    // Takes the host position and the changed speed and step rates.
+    void beginBlock (float ppqPosition) noexcept;
+    StepLook lookOf (int step) const noexcept;
+    // The loop phase over the block, warped by the swing.
+    void advanceLoopPhase (float swing, int n) noexcept;
+    // The step after a host loop restart; returns the sample at which it
+    // starts, -1 when it continues the playing one.
+    int restartStep (int restartSample, int start, int length, int n) noexcept;
+    // The step at the block's end; returns the sample at which it starts,
+    // -1 when the block has no step change.
+    int findStepChange (int start, int length, int n) noexcept;
+    // The step phase over the block and, withSamples, the samples: the
+    // playing step's look up to the change, the new step's from there.
+    void renderSteps (float* out, StepLook look, int change, bool withSamples, int n) noexcept;
     void updateStepRates() noexcept;
     float stepRate (int step) const noexcept;
 

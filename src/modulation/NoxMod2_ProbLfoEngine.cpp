@@ -206,16 +206,25 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
     if (n <= 0)
         return;
 
-    constexpr auto relaxed = std::memory_order_relaxed;
     auto* out = context.block.getChannelPointer (0);
 
     beginBlock (context);
     phasor.generate (n);
-    const float* phases = phasor.getPhases();
-
     if (currentWave == -1)
         startCycle();
 
+    writeWave (out, n);
+    shapeOutput (out, n);
+
+    if (context.smoothingOn)
+        smooth (context, n);
+
+    publishDue (context, out, n);
+}
+
+void NoxMod2_ProbLfoEngine::writeWave (float* out, int n) noexcept
+{
+    const float* phases = phasor.getPhases();
     for (int i = 0; i < n; ++i)
         out[i] = waveValue (currentWave, phases[i]);
 
@@ -243,7 +252,11 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
         }
     }
     lastPhase = p;
+}
 
+void NoxMod2_ProbLfoEngine::shapeOutput (float* out, int n) const noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
     if (params.phaseInvert.load (relaxed))
         for (int i = 0; i < n; ++i)
             out[i] = 1.0f - out[i];
@@ -256,9 +269,4 @@ void NoxMod2_ProbLfoEngine::renderBlock (const ModRenderContext& context)
     // ... and the one named "_plfo_squ" saturates.
     if (params.squareSwitch.load (relaxed))
         saturate (out, n);
-
-    if (context.smoothingOn)
-        smooth (context, n);
-
-    publishDue (context, out, n);
 }

@@ -44,6 +44,11 @@ public:
 
 private:
     void beginBlock (const ModRenderContext& context) noexcept;
+    // The steps of renderBlock after the phase step: the wave of the current
+    // cycle (a new one from a wrap in the block on), then inversion, squaring
+    // and saturation.
+    void writeWave (float* out, int n) noexcept;
+    void shapeOutput (float* out, int n) const noexcept;
     // Counts the block down to the next level publish; out (n samples) is read
     // only while a display shows the unit.
     void publishDue (const ModRenderContext& context, const float* out, int n) noexcept;

@@ -189,9 +189,19 @@ void NoxMod2_SahEngine::renderBlock (const ModRenderContext& context)
 
 void NoxMod2_SahEngine::renderSamples (const ModRenderContext& context, int n) noexcept
 {
-    constexpr auto relaxed = std::memory_order_relaxed;
     auto* out = context.block.getChannelPointer (0);
+    writeSourceWave (n);
+    holdOnClock (out, n);
 
+    if (context.smoothingOn)
+        smooth (context, n);
+
+    publishDue (context, out, n);
+}
+
+void NoxMod2_SahEngine::writeSourceWave (int n) noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
     sourcePhasor.generate (n);
 
     auto* wave = waveBuffer.getWritePointer (0);
@@ -222,7 +232,10 @@ void NoxMod2_SahEngine::renderSamples (const ModRenderContext& context, int n) n
                 wave[i] = random.nextFloat();
         previousSourcePhase = p;
     }
+}
 
+void NoxMod2_SahEngine::holdOnClock (float* out, int n) noexcept
+{
     clockPhasor.generate (n);
     const float c = clockPhasor.phase;
 
@@ -236,13 +249,8 @@ void NoxMod2_SahEngine::renderSamples (const ModRenderContext& context, int n) n
         int k = 0;
         if (inc > 0.0f)
             k = (int) juce::jlimit (0.0f, (float) (n - 1), std::fmod (c, 1.0f) / inc);
-        heldValue = wave[k];
+        heldValue = waveBuffer.getReadPointer (0)[k];
         juce::FloatVectorOperations::fill (out + k, heldValue, n - k);
     }
     previousClockPhase = c;
-
-    if (context.smoothingOn)
-        smooth (context, n);
-
-    publishDue (context, out, n);
 }

@@ -45,6 +45,10 @@ private:
     void beginBlock (const ModRenderContext& context) noexcept;
     // The block's samples and the states that depend on them, after beginBlock.
     void renderSamples (const ModRenderContext& context, int n) noexcept;
+    // The steps of renderSamples: the source wave into waveBuffer, then the
+    // output, which takes the source's value where the clock wraps.
+    void writeSourceWave (int n) noexcept;
+    void holdOnClock (float* out, int n) noexcept;
     // Counts the block down to the next level publish; out (n samples) is read
     // only while a display shows the unit.
     void publishDue (const ModRenderContext& context, const float* out, int n) noexcept;

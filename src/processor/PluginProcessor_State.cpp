@@ -198,6 +198,110 @@ void collectState (Noxdrav2AudioProcessor& p, nox::statewriter::StateContent& co
         addChild (unit.copyPointTreeForState());
 }
 
+// The steps of loadStateContent, in order.
+
+// Only the first restore of an instance takes the GUI settings of the state.
+// Integers cannot be non-finite; numbers fall back to their default when they
+// are, and the random ranges (exponent bases later) stay in 0..1.
+void restoreUiSettings (Noxdrav2AudioProcessor& p, const RootAttributes& attributes, juce::ValueTree& ui)
+{
+    for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
+        ui.setProperty (key, attributes.integer (key), nullptr);
+    for (auto* key : { "mainscrollpos", "bcscrollpos" })
+        ui.setProperty (key, attributes.finite (key, 0.0), nullptr);
+    ui.setProperty ("mwtoslider", attributes.integer ("mwtoslider"), nullptr);
+    for (int i = 1; i <= 6; ++i)
+    {
+        const auto key = "rndrange" + juce::String (i);
+        ui.setProperty (key, juce::jlimit (0.0, 1.0, attributes.finite (key, 1.0)), nullptr);
+    }
+    ui.setProperty ("midich", attributes.integer ("midich"), nullptr);
+    if (p.engine != nullptr)
+    {
+        const auto channel = (juce::int64) nox::statetext::parseInt (ui["midich"].toString()) + 1;
+        p.engine->midiChannel = (int) juce::jlimit ((juce::int64) 1, (juce::int64) 16, channel);
+    }
+    ui.setProperty ("octlock", attributes.integer ("octlock"), nullptr);
+    ui.setProperty ("swinglock", attributes.integer ("swinglock"), nullptr);
+}
+
+// The settings the user locked against loads: they keep their values.
+struct LoadLocks
+{
+    bool scale = false;
+    bool octave = false;
+    bool swing = false;
+
+    bool keeps (int index) const noexcept
+    {
+        return (scale && index >= ParameterTable::scaleBase && index < ParameterTable::globalOctaveIndex)
+            || (octave && index == ParameterTable::globalOctaveIndex)
+            || (swing && index == ParameterTable::globalSwingIndex);
+    }
+};
+
+LoadLocks locksOf (const juce::ValueTree& ui)
+{
+    const auto locked = [&ui] (const char* key) {
+        return ui.hasProperty (key) && nox::statetext::parseDouble (ui[key].toString()) > 0.0;
+    };
+    return { locked ("scalelock"), locked ("octlock"), locked ("swinglock") };
+}
+
+// Parameters in index order; each change reaches the routing at once. The
+// value is snapped and clamped by p.setParameterByIndex; a non-finite one is
+// skipped.
+void loadParameters (Noxdrav2AudioProcessor& p, const RootAttributes& attributes, const LoadLocks& locks)
+{
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        if (locks.keeps (i))
+            continue;
+        const auto* text = attributes.find (p.paramIds[i]);
+        if (text == nullptr)
+            continue;
+        const double v = nox::statetext::parseDouble (*text);
+        if (std::isfinite (v))
+            p.setParameterByIndex (i, (float) juce::jlimit (-1.0e9, 1.0e9, v));
+    }
+}
+
+// Children by name; a missing child leaves its record as it is.
+template <typename ChildTrees>
+void loadRecords (Noxdrav2AudioProcessor& p, const RootAttributes& attributes, ChildTrees&& childTree)
+{
+    for (int b = 0; b < 8; ++b)
+        p.seqBlockData[(size_t) b].loadState (childTree ("seqblk" + juce::String (b + 1)));
+
+    p.blockChainerData.loadState (childTree ("bc"));
+
+    const auto midiBc = childTree ("MidiBc");
+    if (midiBc.isValid())
+    {
+        p.midiBcTree = midiBc;
+        p.midiInputSettings.snapshotByMidi.exchange (nox::statetext::parseInt (p.midiBcTree["midibc"].toString()) > 0);
+    }
+
+    for (int u = 0; u < 4; ++u)
+        p.mpeEnvParams[(size_t) u].restorePointTree (childTree ("mpe" + juce::String (u + 1)));
+    for (int u = 0; u < 4; ++u)
+        p.mpeEnvParams[(size_t) u].loadTable (attributes.text ("mpetblstr" + juce::String (u + 1)));
+}
+
+// The parameters were set before the records took their snapshots from the
+// children; show each block's and the chainer's current snapshot now, so
+// that what the editor and host see is what plays.
+void showCurrentSnapshots (Noxdrav2AudioProcessor& p)
+{
+    p.deferUndoCommit = true;
+    for (int b = 0; b < 8; ++b)
+        p.pushBlockSnapshotToParameters (b);
+    p.pushChainerSnapshotToParameters();
+    p.deferUndoCommit = false;
+    p.pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, p.blockChainerData.currentSnapshot.load());
+    p.cancelPendingSnapshotWork();
+}
+
 // Loads a state from its root element's tag, its attributes and its children
 // by tag (an invalid tree for a missing child). Children are matched ignoring
 // case, as the framework's element lookup does.
@@ -222,91 +326,13 @@ bool loadStateContent (Noxdrav2AudioProcessor& p, const juce::String& tag, const
 
     const bool firstRestore = p.firstRestorePending.load();
     auto ui = p.valueTreeState != nullptr ? p.valueTreeState->state.getChildWithName ("uistate") : juce::ValueTree();
-
     if (firstRestore && ui.isValid())
-    {
-        // Integers cannot be non-finite; numbers fall back to their default when
-        // they are, and the random ranges (exponent bases later) stay in 0..1.
-        for (auto* key : { "scalelock", "bcpanel_autoscroll", "maintab", "modtab" })
-            ui.setProperty (key, attributes.integer (key), nullptr);
-        for (auto* key : { "mainscrollpos", "bcscrollpos" })
-            ui.setProperty (key, attributes.finite (key, 0.0), nullptr);
-        ui.setProperty ("mwtoslider", attributes.integer ("mwtoslider"), nullptr);
-        for (int i = 1; i <= 6; ++i)
-        {
-            const auto key = "rndrange" + juce::String (i);
-            ui.setProperty (key, juce::jlimit (0.0, 1.0, attributes.finite (key, 1.0)), nullptr);
-        }
-        ui.setProperty ("midich", attributes.integer ("midich"), nullptr);
-        if (p.engine != nullptr)
-        {
-            const auto channel = (juce::int64) nox::statetext::parseInt (ui["midich"].toString()) + 1;
-            p.engine->midiChannel = (int) juce::jlimit ((juce::int64) 1, (juce::int64) 16, channel);
-        }
-        ui.setProperty ("octlock", attributes.integer ("octlock"), nullptr);
-        ui.setProperty ("swinglock", attributes.integer ("swinglock"), nullptr);
-    }
+        restoreUiSettings (p, attributes, ui);
+    const auto locks = ! firstRestore && ui.isValid() ? locksOf (ui) : LoadLocks {};
 
-    bool scaleLocked = false, octaveLocked = false, swingLocked = false;
-    if (! firstRestore && ui.isValid())
-    {
-        const auto locked = [&ui] (const char* key) {
-            return ui.hasProperty (key) && nox::statetext::parseDouble (ui[key].toString()) > 0.0;
-        };
-        scaleLocked = locked ("scalelock");
-        octaveLocked = locked ("octlock");
-        swingLocked = locked ("swinglock");
-    }
-
-    // Parameters in index order; each change reaches the routing at once. The
-    // value is snapped and clamped by p.setParameterByIndex; a non-finite one is
-    // skipped.
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-    {
-        if (scaleLocked && i >= ParameterTable::scaleBase && i < ParameterTable::globalOctaveIndex)
-            continue;
-        if (octaveLocked && i == ParameterTable::globalOctaveIndex)
-            continue;
-        if (swingLocked && i == ParameterTable::globalSwingIndex)
-            continue;
-        const auto* text = attributes.find (p.paramIds[i]);
-        if (text == nullptr)
-            continue;
-        const double v = nox::statetext::parseDouble (*text);
-        if (std::isfinite (v))
-            p.setParameterByIndex (i, (float) juce::jlimit (-1.0e9, 1.0e9, v));
-    }
-
-    // Children by name; a missing child leaves its record as it is.
-    for (int b = 0; b < 8; ++b)
-        p.seqBlockData[(size_t) b].loadState (childTree ("seqblk" + juce::String (b + 1)));
-
-    p.blockChainerData.loadState (childTree ("bc"));
-
-    {
-        const auto tree = childTree ("MidiBc");
-        if (tree.isValid())
-        {
-            p.midiBcTree = tree;
-            p.midiInputSettings.snapshotByMidi.exchange (nox::statetext::parseInt (p.midiBcTree["midibc"].toString()) > 0);
-        }
-    }
-
-    for (int u = 0; u < 4; ++u)
-        p.mpeEnvParams[(size_t) u].restorePointTree (childTree ("mpe" + juce::String (u + 1)));
-    for (int u = 0; u < 4; ++u)
-        p.mpeEnvParams[(size_t) u].loadTable (attributes.text ("mpetblstr" + juce::String (u + 1)));
-
-    // The parameters were set before the records took their snapshots from the
-    // children; show each block's and the chainer's current snapshot now, so
-    // that what the editor and host see is what plays.
-    p.deferUndoCommit = true;
-    for (int b = 0; b < 8; ++b)
-        p.pushBlockSnapshotToParameters (b);
-    p.pushChainerSnapshotToParameters();
-    p.deferUndoCommit = false;
-    p.pushedChainerSnapshot = juce::jlimit (0, BlockChainerData::numSnapshots - 1, p.blockChainerData.currentSnapshot.load());
-    p.cancelPendingSnapshotWork();
+    loadParameters (p, attributes, locks);
+    loadRecords (p, attributes, childTree);
+    showCurrentSnapshots (p);
 
     p.firstRestorePending = false;
     p.stateLoading = false;

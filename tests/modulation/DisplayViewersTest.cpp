@@ -45,8 +45,8 @@ struct Unit
         for (int u = 0; u < 4; ++u)
             if (positionDue)
                 engine->getEngine (u, NoxDRAV2_ModEngine::envelopeKind).displayUpdateDue.store (true);
-        engine->renderSlots (juce::dsp::AudioBlock<float> (control), display.data(), ppq, playing, -1, false, block,
-                             unitsRead);
+        engine->renderSlots ({ juce::dsp::AudioBlock<float> (control), display.data(), ppq, playing, -1, false, block,
+                             unitsRead });
     }
 
     int block;

@@ -72,7 +72,7 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
         for (int b = 0; b < numBlocks; ++b)
         {
             juce::dsp::AudioBlock<float> block (control);
-            engine.renderSlots (block, display.data(), (float) ppq, playing, -1, false, blockSize);
+            engine.renderSlots ({ block, display.data(), (float) ppq, playing, -1, false, blockSize });
             if (playing)
                 ppq += blockSize * 120.0 / (60.0 * sampleRate);
         }
@@ -99,8 +99,8 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
     ppq = 1.0;
     {
         juce::dsp::AudioBlock<float> block (control);
-        engine.renderSlots (block, display.data(), (float) ppq, true, 200, false, blockSize);
-        engine.renderSlots (block, display.data(), (float) ppq, true, -1, true, blockSize);
+        engine.renderSlots ({ block, display.data(), (float) ppq, true, 200, false, blockSize });
+        engine.renderSlots ({ block, display.data(), (float) ppq, true, -1, true, blockSize });
     }
     run (30, false);
     engine.reset();
@@ -110,8 +110,8 @@ TEST (EngineKindsAllocation, FourKindsRenderWithoutAllocatingAfterWarmUp)
     // Shorter blocks and an empty one.
     {
         juce::dsp::AudioBlock<float> block (control);
-        engine.renderSlots (block, display.data(), (float) ppq, true, -1, false, 37);
-        engine.renderSlots (block, display.data(), (float) ppq, true, -1, false, 0);
+        engine.renderSlots ({ block, display.data(), (float) ppq, true, -1, false, 37 });
+        engine.renderSlots ({ block, display.data(), (float) ppq, true, -1, false, 0 });
     }
 
     EXPECT_EQ (guard.allocations(), 0u);

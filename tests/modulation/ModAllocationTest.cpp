@@ -68,7 +68,7 @@ TEST (ModAllocation, RenderRoutingAndOutputAllocateNothingAfterWarmUp)
     float ppq = 0.0f;
     auto runBlock = [&]
     {
-        engine.renderSlots (juce::dsp::AudioBlock<float> (control), display.data(), ppq, true, -1, false, blockSize);
+        engine.renderSlots ({ juce::dsp::AudioBlock<float> (control), display.data(), ppq, true, -1, false, blockSize });
         for (auto& l : blockLists)
             l.clearQuick();
         global.clearQuick();

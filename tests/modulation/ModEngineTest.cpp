@@ -37,7 +37,8 @@ struct ModRig
 
     void render (float ppq = 0.0f, bool playing = false, int n = -1)
     {
-        engine->renderSlots (juce::dsp::AudioBlock<float> (control), display.data(), ppq, playing, -1, false, n < 0 ? block : n);
+        engine->renderSlots (
+            { juce::dsp::AudioBlock<float> (control), display.data(), ppq, playing, -1, false, n < 0 ? block : n });
     }
 
     const float* channel (int unit) const { return control.getReadPointer (unit); }
@@ -203,16 +204,54 @@ TEST (ModEngine, RendersWhileStopped)
 
 TEST (ModEngine, HostileSlotValuesAndShortBuffersAreSafe)
 {
-    ModRig rig;
+    const auto allInUnitRange = [] (const juce::AudioBuffer<float>& buffer, int channels, int n) {
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < n; ++i)
+                if (! (buffer.getSample (c, i) >= 0.0f && buffer.getSample (c, i) <= 1.0f))
+                    return false;
+        return true;
+    };
+
+    // An engine number out of range plays the nearest kind.
+    ModRig rig, reference;
     rig.records.slots.slots[1].engine.store (42);
     rig.records.slots.slots[2].engine.store (-3);
+    reference.records.slots.slots[1].engine.store (NoxDRAV2_ModEngine::sampleAndHoldKind);
+    reference.records.slots.slots[2].engine.store (NoxDRAV2_ModEngine::lfoKind);
     rig.render();
-    rig.engine->renderSlots (juce::dsp::AudioBlock<float> (rig.control), nullptr, 0.0f, false, -1, false, 10 * rig.block);
+    reference.render();
+    for (int u = 0; u < 4; ++u)
+        for (int i = 0; i < rig.block; ++i)
+            ASSERT_EQ (rig.channel (u)[i], reference.channel (u)[i]) << "unit " << u << ", sample " << i;
+    EXPECT_TRUE (allInUnitRange (rig.control, 4, rig.block));
 
+    // A length past the buffer renders the whole buffer; without display
+    // values nothing is published to the caller's.
+    for (auto& unit : rig.display)
+        unit.level.publish (-5.0f);
+    rig.control.clear();
+    for (int c = 0; c < 4; ++c)
+        juce::FloatVectorOperations::fill (rig.control.getWritePointer (c), -1.0f, rig.block);
+    rig.engine->renderSlots ({ juce::dsp::AudioBlock<float> (rig.control), nullptr, 0.0f, false, -1, false,
+                               10 * rig.block });
+    EXPECT_TRUE (allInUnitRange (rig.control, 4, rig.block));
+    for (const auto& unit : rig.display)
+        EXPECT_EQ (unit.level.get(), -5.0f);
+
+    // A buffer with fewer channels than units renders the units it has.
     juce::AudioBuffer<float> twoChannels (2, 64);
-    rig.engine->renderSlots (juce::dsp::AudioBlock<float> (twoChannels), rig.display.data(), 0.0f, true, 3, true, 64);
-    rig.engine->renderSlots (juce::dsp::AudioBlock<float> (rig.control), rig.display.data(), 0.0f, true, -1, false, 0);
-    SUCCEED();
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (twoChannels.getWritePointer (c), -1.0f, 64);
+    rig.engine->renderSlots ({ juce::dsp::AudioBlock<float> (twoChannels), rig.display.data(), 0.0f, true, 3, true, 64 });
+    EXPECT_TRUE (allInUnitRange (twoChannels, 2, 64));
+
+    // No samples: the buffer stays as it is.
+    for (int c = 0; c < 4; ++c)
+        juce::FloatVectorOperations::fill (rig.control.getWritePointer (c), -1.0f, rig.block);
+    rig.engine->renderSlots ({ juce::dsp::AudioBlock<float> (rig.control), rig.display.data(), 0.0f, true, -1, false, 0 });
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < rig.block; ++i)
+            ASSERT_EQ (rig.control.getSample (c, i), -1.0f) << "channel " << c << ", sample " << i;
 }
 
 TEST (ModSlotParams, IdsAndStoredValues)
