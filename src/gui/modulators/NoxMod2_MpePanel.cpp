@@ -406,25 +406,7 @@ void NoxMod2_MpePanel::presetFolderChanged (juce::String folderPath)
         }
 }
 
-void NoxMod2_MpePanel::showFolderNotFound()
-{
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showPresetFolderNotFoundMessage();
-}
-
-void NoxMod2_MpePanel::showFolderNotOpened()
-{
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showMessage (Noxdrav2AudioProcessorEditor::presetFolderNotOpenedMessage);
-}
-
-void NoxMod2_MpePanel::showSaveFailed()
-{
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showMessage (Noxdrav2AudioProcessorEditor::presetSaveFailedMessage);
-}
-
-void NoxMod2_MpePanel::showLoadFailed()
+void NoxMod2_MpePanel::showPresetRefused()
 {
     if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
         editor->showMessage (loadFailedMessage);

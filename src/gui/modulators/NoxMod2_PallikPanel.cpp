@@ -145,24 +145,6 @@ void NoxMod2_PallikPanel::presetFolderChanged (juce::String folderPath)
     processor->saveSettings();
 }
 
-void NoxMod2_PallikPanel::showFolderNotFound()
-{
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showPresetFolderNotFoundMessage();
-}
-
-void NoxMod2_PallikPanel::showFolderNotOpened()
-{
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showMessage (Noxdrav2AudioProcessorEditor::presetFolderNotOpenedMessage);
-}
-
-void NoxMod2_PallikPanel::showSaveFailed()
-{
-    if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
-        editor->showMessage (Noxdrav2AudioProcessorEditor::presetSaveFailedMessage);
-}
-
 void NoxMod2_PallikPanel::showPresetRefused()
 {
     if (auto* editor = findParentComponentOfClass<Noxdrav2AudioProcessorEditor>())
