@@ -1,19 +1,17 @@
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 
 #include "gui/editor/PluginEditor.h"
+#include "gui/toolkit/NoxLayoutMath.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
-int trunc (int value, float factor)
-{
-    return (int) ((float) value * factor);
-}
+using NoxLayout::truncMul;
 
 // Shrinks a rectangle vertically by a factor of its height, top and bottom alike.
 juce::Rectangle<int> shrinkVertically (juce::Rectangle<int> r, float factor)
 {
-    const int t = trunc (r.getHeight(), -factor);
+    const int t = truncMul (-factor, r.getHeight());
     return { r.getX(), r.getY() - t, r.getWidth(), juce::jmax (0, r.getHeight() + 2 * t) };
 }
 
@@ -166,31 +164,31 @@ void NoxDRAV2_MainPanel::layout()
     auto* p = NoxEditorAccess::processorOf (*this);
     const bool wide = p != nullptr && p->resizeWidthMode;
 
-    const int d = trunc (H, wide ? 0.05f : 0.045f);
+    const int d = truncMul (wide ? 0.05f : 0.045f, H);
     if (d != tabs.getTabBarDepth())
         tabs.setTabBarDepth (d);
     tabs.setOutline (0);
 
-    juce::Rectangle<int> a (W - trunc (W, 0.15f) - 2, 0, juce::jmax (0, trunc (W, 0.15f)), juce::jmax (0, d));
+    juce::Rectangle<int> a (W - truncMul (0.15f, W) - 2, 0, juce::jmax (0, truncMul (0.15f, W)), juce::jmax (0, d));
     a = shrinkVertically (a, 0.28f);
 
-    const juce::Rectangle<int> b (trunc (W, wide ? 0.09f : 0.131f), 1, juce::jmax (0, trunc (W, 0.08f)),
+    const juce::Rectangle<int> b (truncMul (wide ? 0.09f : 0.131f, W), 1, juce::jmax (0, truncMul (0.08f, W)),
                                   juce::jmax (0, d - 2));
-    const int dLeft = b.getRight() + juce::jmax (1, trunc (b.getWidth(), wide ? 0.29f : 0.145f));
-    const int dRight = trunc (W, wide ? 0.72f : 0.733f);
+    const int dLeft = b.getRight() + juce::jmax (1, truncMul (wide ? 0.29f : 0.145f, b.getWidth()));
+    const int dRight = truncMul (wide ? 0.72f : 0.733f, W);
     const auto dRect = shrinkVertically (spanOnRow (dLeft, dRight, b), 0.19f);
 
-    a.setX (dRect.getRight() + juce::jmax (1, trunc (a.getWidth(), 0.1f)));
+    a.setX (dRect.getRight() + juce::jmax (1, truncMul (0.1f, a.getWidth())));
 
     juce::Rectangle<int> c;
     if (! wide)
     {
-        c = spanOnRow (a.getRight() + juce::jmax (2, trunc (b.getWidth(), 0.2f)), W - trunc (b.getWidth(), 0.15f), b);
+        c = spanOnRow (a.getRight() + juce::jmax (2, truncMul (0.2f, b.getWidth())), W - truncMul (0.15f, b.getWidth()), b);
     }
     else
     {
-        const int w = juce::jmax (0, trunc (b.getWidth(), 0.9f));
-        c = { W - trunc (w, 0.1f) - w, b.getY(), w, b.getHeight() };
+        const int w = juce::jmax (0, truncMul (0.9f, b.getWidth()));
+        c = { W - truncMul (0.1f, w) - w, b.getY(), w, b.getHeight() };
     }
 
     wheelRect = a;

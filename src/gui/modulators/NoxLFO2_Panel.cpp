@@ -91,37 +91,28 @@ NoxLfo2_WaveformButton::NoxLfo2_WaveformButton (int unit)
     backgroundColour = colourSet->getColour (0);
     unitColour = colourSet->getUnitColour (unit);
 
+    const NoxSteppedRadio::Colours colours { unitColour.brighter (0.15f), backgroundColour.brighter (0.07f),
+                                             unitColour.withAlpha ((juce::uint8) 0xb2), juce::Colour (0xff000000) };
     for (int i = 0; i < numWaves; ++i)
     {
         auto* b = buttons.add (new juce::TextButton (waveNames[i]));
         addAndMakeVisible (b);
-        b->setRadioGroupId (1000);
-        if (buttonLook != nullptr)
-            b->setLookAndFeel (buttonLook);
-        b->setClickingTogglesState (true);
-        b->setToggleState (false, juce::dontSendNotification);
-        b->setTooltip ("Waveform  :   selects the lfo waveform");
-        b->setColour (juce::TextButton::buttonOnColourId, unitColour.brighter (0.15f));
-        b->setColour (juce::TextButton::buttonColourId, backgroundColour.brighter (0.07f));
-        b->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
-        b->setColour (juce::TextButton::textColourOffId, unitColour.withAlpha ((juce::uint8) 0xb2));
+        NoxSteppedRadio::setUpButton (*b, buttonLook, waveNames[i], "Waveform  :   selects the lfo waveform", colours);
         b->addListener (this);
+        radio.addButton (*b);
     }
 
-    hiddenSlider.setName ("Waveform");
-    hiddenSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    NoxSteppedRadio::setUpSlider (hiddenSlider, "Waveform", 20);
     hiddenSlider.addListener (this);
 
-    const int initial = juce::jlimit (0, numWaves - 1, (int) hiddenSlider.getValue());
-    buttons[initial]->setToggleState (true, juce::dontSendNotification);
-    selectedIndex = initial;
+    // Before any attachment the slider holds 0: "Sin".
+    radio.showClampedValue();
 }
 
 NoxLfo2_WaveformButton::~NoxLfo2_WaveformButton()
 {
     cancelPendingUpdate();
-    attachment.reset();
+    radio.detach();
     hiddenSlider.removeListener (this);
     for (auto* b : buttons)
         b->setLookAndFeel (nullptr);
@@ -129,10 +120,10 @@ NoxLfo2_WaveformButton::~NoxLfo2_WaveformButton()
 
 void NoxLfo2_WaveformButton::attachToParameters (juce::AudioProcessorValueTreeState& state, juce::String parameterId)
 {
-    attachment.reset();
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, hiddenSlider);
-    for (auto* b : buttons)
-        b->setComponentID (parameterId);
+    // The buttons show the parameter's value when the attachment's first
+    // update comes through the asynchronous step.
+    radio.attach (state, parameterId);
+    radio.setButtonIDs (parameterId);
 }
 
 void NoxLfo2_WaveformButton::paint (juce::Graphics& g)
@@ -149,15 +140,9 @@ void NoxLfo2_WaveformButton::resized()
         buttons[i]->setBounds (x0 + i * b, 1, b, juce::jmax (0, getHeight() - 2));
 }
 
-void NoxLfo2_WaveformButton::buttonClicked (juce::Button*)
+void NoxLfo2_WaveformButton::buttonClicked (juce::Button* b)
 {
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->getToggleState())
-        {
-            hiddenSlider.setValue (i, juce::sendNotificationSync);
-            selectedIndex = i;
-            return;
-        }
+    radio.buttonClicked (b);
 }
 
 void NoxLfo2_WaveformButton::sliderValueChanged (juce::Slider*)
@@ -167,13 +152,8 @@ void NoxLfo2_WaveformButton::sliderValueChanged (juce::Slider*)
 
 void NoxLfo2_WaveformButton::handleAsyncUpdate()
 {
-    const int index = (int) hiddenSlider.getValue();
     // An index that names no button leaves the buttons as they are.
-    if (index < 0 || index >= buttons.size())
-        return;
-    for (int i = 0; i < buttons.size(); ++i)
-        buttons[i]->setToggleState (i == index, juce::dontSendNotification);
-    selectedIndex = index;
+    radio.showSliderValue();
 }
 
 //==============================================================================

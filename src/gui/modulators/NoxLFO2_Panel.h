@@ -6,6 +6,7 @@
 #include "gui/modulators/NoxMod2_GuiBase.h"
 #include "gui/modulators/NoxMod2_WaveDispPanels.h"
 #include "gui/toolkit/NoxCLAF_FlatButtons.h"
+#include "gui/toolkit/NoxSteppedRadio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -71,11 +72,13 @@ public:
     juce::OwnedArray<juce::TextButton> buttons;
     int selectedIndex = 0;
     juce::Slider hiddenSlider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     const juce::StringArray waveNames { "Sin", "Tri", "ExpLog", "Up", "UpC1", "UpDown", "RectUp", "Rnd" };
     juce::Colour backgroundColour;
 
 private:
+    // Every click is passed on and every value shown, also the current one.
+    NoxSteppedRadio radio { hiddenSlider, selectedIndex, { juce::sendNotificationSync, true } };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxLfo2_WaveformButton)
 };
 

@@ -405,25 +405,7 @@ void NoxMod2_MpePanel::presetFolderChanged (juce::String folderPath)
     }
 }
 
-void NoxMod2_MpePanel::showFolderNotFound()
-{
-    if (auto* editor = NoxEditorAccess::of (*this))
-        editor->showPresetFolderNotFoundMessage();
-}
-
-void NoxMod2_MpePanel::showFolderNotOpened()
-{
-    if (auto* editor = NoxEditorAccess::of (*this))
-        editor->showMessage (NoxEditorAccess::presetFolderNotOpenedMessage);
-}
-
-void NoxMod2_MpePanel::showSaveFailed()
-{
-    if (auto* editor = NoxEditorAccess::of (*this))
-        editor->showMessage (NoxEditorAccess::presetSaveFailedMessage);
-}
-
-void NoxMod2_MpePanel::showLoadFailed()
+void NoxMod2_MpePanel::showPresetRefused()
 {
     if (auto* editor = NoxEditorAccess::of (*this))
         editor->showMessage (loadFailedMessage);

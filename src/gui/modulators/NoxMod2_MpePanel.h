@@ -82,10 +82,7 @@ public:
     void endDrawingEdit() override;
 
     void presetFolderChanged (juce::String folderPath) override;
-    void showFolderNotFound() override;
-    void showFolderNotOpened() override;
-    void showSaveFailed() override;
-    void showLoadFailed() override;
+    void showPresetRefused() override;
 
     static const std::array<const char*, numSyncItems> syncItemTexts;
 

@@ -144,24 +144,6 @@ void NoxMod2_PallikPanel::presetFolderChanged (juce::String folderPath)
     processor->saveSettings();
 }
 
-void NoxMod2_PallikPanel::showFolderNotFound()
-{
-    if (auto* editor = NoxEditorAccess::of (*this))
-        editor->showPresetFolderNotFoundMessage();
-}
-
-void NoxMod2_PallikPanel::showFolderNotOpened()
-{
-    if (auto* editor = NoxEditorAccess::of (*this))
-        editor->showMessage (NoxEditorAccess::presetFolderNotOpenedMessage);
-}
-
-void NoxMod2_PallikPanel::showSaveFailed()
-{
-    if (auto* editor = NoxEditorAccess::of (*this))
-        editor->showMessage (NoxEditorAccess::presetSaveFailedMessage);
-}
-
 void NoxMod2_PallikPanel::showPresetRefused()
 {
     if (auto* editor = NoxEditorAccess::of (*this))

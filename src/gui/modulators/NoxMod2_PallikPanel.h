@@ -29,9 +29,6 @@ public:
     void timerCallback() override;
 
     void presetFolderChanged (juce::String folderPath) override;
-    void showFolderNotFound() override;
-    void showFolderNotOpened() override;
-    void showSaveFailed() override;
     void showPresetRefused() override;
 
     static constexpr const char* presetRefusedMessage = "Not a step LFO preset: nothing was changed.";

@@ -2,7 +2,6 @@
 
 #include "core/RegularFile.h"
 #include "gui/modulators/NoxMod_PresetFileRules.h"
-#include "gui/toolkit/NoxFolders.h"
 
 namespace Rules = NoxMod_PresetFileRules;
 
@@ -24,30 +23,11 @@ bool carriesRowAttribute (const juce::XmlElement& child, int row)
 } // namespace
 
 NoxPallik_PresetMenuHandler::NoxPallik_PresetMenuHandler()
+    : NoxMod_PresetFlow ("/Library/Audio/Presets/Noxwerk/NOX-Pallik3", ".noxpallik3", SaveAsNaming::beforeWriting)
 {
-    copyToClipboard = [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); };
-    readClipboard = [] { return juce::SystemClipboard::getTextFromClipboard(); };
-    openFolderInBrowser = Rules::openDirectory;
-    askOverwrite = Rules::askOverwrite;
-    chooseFile = [this] (const juce::String& title, const juce::File& start, const juce::String& filter, int flags,
-                         std::function<void (const juce::File&)> chosen) {
-        fileChooser = std::make_unique<juce::FileChooser> (title, start, filter);
-        fileChooser->launchAsync (flags, [chosen] (const juce::FileChooser& chooser) { chosen (chooser.getResult()); });
-    };
 }
 
 NoxPallik_PresetMenuHandler::~NoxPallik_PresetMenuHandler() = default;
-
-void NoxPallik_PresetMenuHandler::presetFolderChanged (juce::String) {}
-void NoxPallik_PresetMenuHandler::showFolderNotFound() {}
-void NoxPallik_PresetMenuHandler::showFolderNotOpened() {}
-void NoxPallik_PresetMenuHandler::showSaveFailed() {}
-void NoxPallik_PresetMenuHandler::showPresetRefused() {}
-
-juce::Component* NoxPallik_PresetMenuHandler::asComponent()
-{
-    return dynamic_cast<juce::Component*> (this);
-}
 
 const juce::StringArray& NoxPallik_PresetMenuHandler::rowTypes()
 {
@@ -58,7 +38,7 @@ const juce::StringArray& NoxPallik_PresetMenuHandler::rowTypes()
 //==============================================================================
 void NoxPallik_PresetMenuHandler::showPresetMenu()
 {
-    auto* page = asComponent();
+    auto* page = pageComponent();
     if (page == nullptr)
         return;
 
@@ -73,69 +53,28 @@ void NoxPallik_PresetMenuHandler::showPresetMenu()
                        .withTargetComponent (page)
                        .withTargetScreenArea ({ mouse.x, mouse.y, 0, 0 });
 
-    juce::WeakReference<NoxPallik_PresetMenuHandler> self (this);
+    juce::WeakReference<NoxMod_PresetFlow> self (this);
     menu.showMenuAsync (options, [self] (int id) {
-        if (auto* h = self.get(); h != nullptr && id > 0)
+        if (auto* h = static_cast<NoxPallik_PresetMenuHandler*> (self.get()); h != nullptr && id > 0)
             h->handleMenuResult (id);
     });
 }
 
-void NoxPallik_PresetMenuHandler::buildPresetMenu (juce::PopupMenu& menu)
-{
-    menu.addItem (idSave, "Save");
-    menu.addItem (idSaveAs, "Save as...");
-    menu.addItem (idCopy, "Copy to Clipboard");
-    menu.addItem (idPaste, "Paste From Clipboard");
-    menu.addSeparator();
-    Rules::addPresetList (menu, presetFolder, fileExtension, idFirstPreset, presetPaths);
-    menu.addSeparator();
-    menu.addItem (idOpenFolder, "Open Preset Folder");
-    menu.addItem (idSetFolder, "Set Preset Folder");
-}
-
 void NoxPallik_PresetMenuHandler::handleMenuResult (int id)
 {
-    switch (id)
-    {
-        case idSave:
-        case idSaveAs: savePreset (id); return;
-        case idCopy:
-        {
-            auto tree = buildPresetTree ("pallik");
-            tree.setProperty ("presetname", presetName.getValue(), nullptr);
-            if (auto xml = tree.createXml())
-                copyToClipboard (xml->toString());
-            return;
-        }
-        case idPaste: pasteFromText (readClipboard()); return;
-        case idOpenFolder:
-        {
-            const juce::File folder = juce::File::isAbsolutePath (presetFolder) ? juce::File (presetFolder) : juce::File();
-            if (folder == juce::File() || ! folder.isDirectory())
-                showFolderNotFound();
-            else if (! openFolderInBrowser || ! openFolderInBrowser (folder))
-                showFolderNotOpened();
-            return;
-        }
-        case idSetFolder:
-        {
-            const auto start = juce::File::isAbsolutePath (presetFolder) ? juce::File (presetFolder).getParentDirectory()
-                                                                        : juce::File();
-            juce::WeakReference<NoxPallik_PresetMenuHandler> self (this);
-            chooseFile ("Select Preset Folder", start, {},
-                        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                        [self] (const juce::File& chosen) {
-                            if (auto* h = self.get())
-                                h->onFolderChosen (chosen);
-                        });
-            return;
-        }
-        default: break;
-    }
+    NoxMod_PresetFlow::handleMenuResult (id, pageComponent());
+}
 
-    const auto k = id - idFirstPreset;
-    if (k >= 0 && k < presetPaths.size())
-        loadPresetByIndex (k);
+void NoxPallik_PresetMenuHandler::savePreset (int id)
+{
+    NoxMod_PresetFlow::savePreset (id, pageComponent());
+}
+
+std::unique_ptr<juce::XmlElement> NoxPallik_PresetMenuHandler::createClipboardXml()
+{
+    auto tree = buildPresetTree ("pallik");
+    tree.setProperty ("presetname", presetName.getValue(), nullptr);
+    return tree.createXml();
 }
 
 //==============================================================================
@@ -223,80 +162,15 @@ bool NoxPallik_PresetMenuHandler::pasteFromText (const juce::String& text)
     return false;
 }
 
-void NoxPallik_PresetMenuHandler::loadPresetByIndex (int index)
+bool NoxPallik_PresetMenuHandler::loadFileXml (const juce::XmlElement& xml)
 {
-    if (! juce::isPositiveAndBelow (index, presetPaths.size()) || ! juce::File::isAbsolutePath (presetPaths[index]))
-        return;
-    const juce::File file (presetPaths[index]);
-    if (! nox::regularfile::isRegularFile (file))
-        return;
-    currentPresetPath = file.getFullPathName();
-    const auto xml = Rules::parseFileBounded (file);
-    if (xml == nullptr || ! applyPresetXml (*xml))
-        showPresetRefused();
+    return applyPresetXml (xml);
 }
 
 //==============================================================================
-bool NoxPallik_PresetMenuHandler::writePresetFile (const juce::File& file, const juce::String& name)
+std::unique_ptr<juce::XmlElement> NoxPallik_PresetMenuHandler::createFileXml (const juce::String& name)
 {
     auto tree = buildPresetTree ("pallik3");
     tree.setProperty ("presetname", name, nullptr);
-    const auto xml = tree.createXml();
-    const bool written = xml != nullptr && Rules::writeXmlReplacing (*xml, file);
-    if (! written)
-        showSaveFailed();
-    return written;
-}
-
-void NoxPallik_PresetMenuHandler::savePreset (int id)
-{
-    if (id == idSave && currentPresetPath.isNotEmpty() && juce::File::isAbsolutePath (currentPresetPath))
-    {
-        juce::WeakReference<NoxPallik_PresetMenuHandler> self (this);
-        const juce::File target (currentPresetPath);
-        askOverwrite (asComponent(), [self, target] (bool ok) {
-            if (auto* h = self.get(); h != nullptr && ok)
-                h->writePresetFile (target, target.getFileNameWithoutExtension());
-        });
-        return;
-    }
-
-    const auto startPath = lastSaveFolder.isNotEmpty() ? lastSaveFolder : presetFolder;
-    if (startPath.isEmpty())
-    {
-        showFolderNotFound();
-        return;
-    }
-    const auto start = juce::File::isAbsolutePath (startPath) ? juce::File (startPath) : juce::File();
-    // A dialog started on a folder that does not exist opens on its parent
-    // with the folder's name as the file name.
-    if (lastSaveFolder.isEmpty())
-        nox::folders::createIfMissing (start);
-    juce::WeakReference<NoxPallik_PresetMenuHandler> self (this);
-    chooseFile ("save preset as...", start, "*" + fileExtension,
-                juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                    | juce::FileBrowserComponent::warnAboutOverwriting,
-                [self] (const juce::File& chosen) {
-                    if (auto* h = self.get())
-                        h->onSaveFileChosen (chosen);
-                });
-}
-
-void NoxPallik_PresetMenuHandler::onSaveFileChosen (const juce::File& chosen)
-{
-    if (chosen == juce::File() || chosen.getFullPathName().isEmpty())
-        return;
-    const auto file = Rules::withExtension (chosen, fileExtension);
-    currentPresetPath = file.getFullPathName();
-    lastSaveFolder = file.getParentDirectory().getFullPathName();
-    presetName = file.getFileNameWithoutExtension();
-    writePresetFile (file, presetName.toString());
-}
-
-void NoxPallik_PresetMenuHandler::onFolderChosen (const juce::File& chosen)
-{
-    if (chosen == juce::File() || ! chosen.isDirectory())
-        return;
-    presetFolder = chosen.getFullPathName();
-    presetFolderChanged (presetFolder);
+    return tree.createXml();
 }

@@ -1,70 +1,46 @@
 #include "gui/sequencer/NoxButtonGroup.h"
 
+#include "gui/toolkit/NoxLayoutMath.h"
+
 NoxButtonGroup::NoxButtonGroup (const juce::StringArray& texts, float buttonWidthFactor,
                                 const juce::String& tooltip, const juce::String& sliderName)
     : buttonTexts (texts), widthFactor (buttonWidthFactor)
 {
     backgroundColour = palette->getColour (9);
-    hiddenSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-
+    const NoxSteppedRadio::Colours colours { palette->getColour (10), palette->getColour (9), palette->getColour (13),
+                                             palette->getColour (12) };
     const int n = texts.size();
     for (int j = 0; j < n; ++j)
     {
         auto* b = buttons.add (new juce::TextButton());
         addAndMakeVisible (b);
-        b->setRadioGroupId (1000);
-        b->setLookAndFeel (&buttonLook.get());
-        b->setClickingTogglesState (true);
-        b->setTooltip (tooltip);
-        b->setColour (juce::TextButton::buttonOnColourId, palette->getColour (10));
-        b->setColour (juce::TextButton::buttonColourId, palette->getColour (9));
-        b->setColour (juce::TextButton::textColourOffId, palette->getColour (13));
-        b->setColour (juce::TextButton::textColourOnId, palette->getColour (12));
-        b->setButtonText (texts[j]);
+        NoxSteppedRadio::setUpButton (*b, &buttonLook.get(), texts[j], tooltip, colours);
         b->addListener (this);
-        int edges = 0;
-        if (j > 0)
-            edges |= juce::Button::ConnectedOnLeft;
-        if (j < n - 1)
-            edges |= juce::Button::ConnectedOnRight;
-        b->setConnectedEdges (edges);
+        b->setConnectedEdges (NoxSteppedRadio::rowEdges (j, n));
+        radio.addButton (*b);
     }
-    hiddenSlider.setName (sliderName);
+    NoxSteppedRadio::setUpSlider (hiddenSlider, sliderName);
     hiddenSlider.addListener (this);
 }
 
 NoxButtonGroup::~NoxButtonGroup()
 {
     cancelPendingUpdate();
-    attachment.reset();
+    radio.detach();
     hiddenSlider.removeListener (this);
 }
 
 void NoxButtonGroup::attachToParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    attachment.reset();
-    if (state.getParameter (parameterId) == nullptr)
+    if (! radio.attach (state, parameterId))
         return;
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId,
-                                                                                          hiddenSlider);
-    const int v = juce::jlimit (0, buttons.size() - 1, (int) hiddenSlider.getValue());
-    currentIndex = v;
-    buttons[v]->setToggleState (true, juce::dontSendNotification);
-    for (auto* b : buttons)
-        b->setComponentID (parameterId);
+    radio.showClampedValue();
+    radio.setButtonIDs (parameterId);
 }
 
 void NoxButtonGroup::buttonClicked (juce::Button* button)
 {
-    if (button == nullptr || ! button->getToggleState())
-        return;
-    const int i = buttonTexts.indexOf (button->getButtonText());
-    if (i >= 0 && i != currentIndex)
-    {
-        currentIndex = i;
-        hiddenSlider.setValue (i, juce::sendNotificationAsync);
-    }
+    radio.buttonClicked (button);
 }
 
 void NoxButtonGroup::sliderValueChanged (juce::Slider*)
@@ -74,12 +50,7 @@ void NoxButtonGroup::sliderValueChanged (juce::Slider*)
 
 void NoxButtonGroup::handleAsyncUpdate()
 {
-    const int v = (int) hiddenSlider.getValue();
-    if (v >= 0 && v < buttons.size() && v != currentIndex)
-    {
-        currentIndex = v;
-        buttons[v]->setToggleState (true, juce::dontSendNotification);
-    }
+    radio.showSliderValue();
 }
 
 void NoxButtonGroup::paint (juce::Graphics& g)
@@ -103,8 +74,8 @@ void NoxButtonGroup::layout()
 
     const int width = getWidth();
     const int n = buttons.size();
-    const int w = juce::jmax (0, (int) ((float) width * widthFactor));
-    const int s = (int) ((float) (width - n * w) * 0.5f);
+    const int w = juce::jmax (0, NoxLayout::truncMul (widthFactor, width));
+    const int s = NoxLayout::truncMul (0.5f, width - n * w);
     buttonRects.clearQuick();
     for (int i = 0; i < n; ++i)
         buttonRects.add ({ s + i * w, 0, w, getHeight() });

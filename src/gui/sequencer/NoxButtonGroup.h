@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
+#include "gui/toolkit/NoxSteppedRadio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -36,10 +37,11 @@ public:
     const juce::StringArray buttonTexts;
     int currentIndex = 0;
     juce::Slider hiddenSlider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
 private:
     const float widthFactor;
+    // A click reaches the parameter from the message loop after the click.
+    NoxSteppedRadio radio { hiddenSlider, currentIndex, { juce::sendNotificationAsync, false } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxButtonGroup)
 };

@@ -2,14 +2,12 @@
 
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
 #include "gui/toolkit/NoxEditorAccess.h"
+#include "gui/toolkit/NoxLayoutMath.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
-int truncMul (float f, int x)
-{
-    return (int) (f * (float) x);
-}
+using NoxLayout::truncMul;
 } // namespace
 
 //==============================================================================

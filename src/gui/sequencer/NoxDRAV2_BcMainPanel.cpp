@@ -1,15 +1,13 @@
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
 
 #include "gui/toolkit/NoxEditorAccess.h"
+#include "gui/toolkit/NoxLayoutMath.h"
 #include "gui/toolkit/NoxNoteNames.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
-int truncMul (float f, int x)
-{
-    return (int) (f * (float) x);
-}
+using NoxLayout::truncMul;
 
 juce::Rectangle<int> rect (int x, int y, int w, int h)
 {
@@ -47,28 +45,27 @@ void BcSnapButtonBase::mouseDown (const juce::MouseEvent& e)
 BcSeqDirButton::BcSeqDirButton()
 {
     backgroundColour = palette->getColour (9);
+    const NoxSteppedRadio::Colours colours { palette->getColour (10), palette->getColour (9), palette->getColour (13),
+                                             palette->getColour (12) };
     for (int i = 0; i < 6; ++i)
     {
         auto& b = buttons[(size_t) i];
-        setupSelectorButton (b, *buttonLook, texts[i], "Running Directions  :  sets the step seq running direction of the block chainer",
-                             palette->getColour (10), palette->getColour (9), palette->getColour (13), palette->getColour (12));
-        b.setClickingTogglesState (true);
-        b.setConnectedEdges (i == 0   ? juce::Button::ConnectedOnRight
-                             : i == 5 ? juce::Button::ConnectedOnLeft
-                                      : juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+        NoxSteppedRadio::setUpButton (b, &*buttonLook, texts[i],
+                                      "Running Directions  :  sets the step seq running direction of the block chainer",
+                                      colours);
+        b.setConnectedEdges (NoxSteppedRadio::rowEdges (i, 6));
         b.addListener (this);
         addAndMakeVisible (b);
+        radio.addButton (b);
     }
-    hiddenSlider.setName ("Dir");
-    hiddenSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    NoxSteppedRadio::setUpSlider (hiddenSlider, "Dir");
     hiddenSlider.addListener (this);
 }
 
 BcSeqDirButton::~BcSeqDirButton()
 {
     cancelPendingUpdate();
-    attachment.reset();
+    radio.detach();
     for (auto& b : buttons)
         b.setLookAndFeel (nullptr);
 }
@@ -94,10 +91,8 @@ void BcSeqDirButton::layout()
 
 void BcSeqDirButton::attachToParameters (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
-    if (auto* param = state.getParameter (id))
-        attachment = std::make_unique<juce::SliderParameterAttachment> (*param, hiddenSlider, state.undoManager);
-    currentIndex = juce::jlimit (0, 5, (int) hiddenSlider.getValue());
-    buttons[(size_t) currentIndex].setToggleState (true, juce::dontSendNotification);
+    radio.attach (state, id);
+    radio.showClampedValue();
 }
 
 void BcSeqDirButton::sliderValueChanged (juce::Slider*)
@@ -107,52 +102,40 @@ void BcSeqDirButton::sliderValueChanged (juce::Slider*)
 
 void BcSeqDirButton::handleAsyncUpdate()
 {
-    const int j = (int) hiddenSlider.getValue();
-    if (j >= 0 && j < 6 && j != currentIndex)
-    {
-        currentIndex = j;
-        buttons[(size_t) j].setToggleState (true, juce::dontSendNotification);
-    }
+    radio.showSliderValue();
 }
 
 void BcSeqDirButton::buttonClicked (juce::Button* b)
 {
-    if (b == nullptr || ! b->getToggleState())
-        return;
-    const int j = texts.indexOf (b->getButtonText());
-    if (j >= 0 && j != currentIndex)
-    {
-        currentIndex = j;
-        hiddenSlider.setValue (j, juce::sendNotificationSync);
-    }
+    radio.buttonClicked (b);
 }
 
 //==============================================================================
 BcSnapButton::BcSnapButton()
 {
     backgroundColour = palette->getColour (9);
+    const NoxSteppedRadio::Colours colours { juce::Colour (0xffdddddd), palette->getColour (9), juce::Colour (0xffbbbbbb),
+                                             juce::Colour (0xff121212) };
     for (int i = 0; i < 8; ++i)
     {
         auto& b = buttons[(size_t) i];
-        setupSelectorButton (b, *buttonLook, texts[i],
-                             "BC Snapshot  :  you can make 8 snapshots of block chainer state,  right-click = copy/paste",
-                             juce::Colour (0xffdddddd), palette->getColour (9), juce::Colour (0xffbbbbbb), juce::Colour (0xff121212));
+        NoxSteppedRadio::setUpButton (b, &*buttonLook, texts[i],
+                                      "BC Snapshot  :  you can make 8 snapshots of block chainer state,  right-click = copy/paste",
+                                      colours);
         b.snapshotIndex = i;
-        b.setClickingTogglesState (true);
         b.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
         b.addListener (this);
         addAndMakeVisible (b);
+        radio.addButton (b);
     }
-    hiddenSlider.setName ("Snap Index");
-    hiddenSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    NoxSteppedRadio::setUpSlider (hiddenSlider, "Snap Index");
     hiddenSlider.addListener (this);
 }
 
 BcSnapButton::~BcSnapButton()
 {
     cancelPendingUpdate();
-    attachment.reset();
+    radio.detach();
     for (auto& b : buttons)
         b.setLookAndFeel (nullptr);
 }
@@ -179,10 +162,8 @@ void BcSnapButton::layout()
 
 void BcSnapButton::attachToParameters (juce::AudioProcessorValueTreeState& state)
 {
-    if (auto* param = state.getParameter ("bc_seqsnap"))
-        attachment = std::make_unique<juce::SliderParameterAttachment> (*param, hiddenSlider, state.undoManager);
-    currentIndex = juce::jlimit (0, 7, (int) hiddenSlider.getValue());
-    buttons[(size_t) currentIndex].setToggleState (true, juce::dontSendNotification);
+    radio.attach (state, "bc_seqsnap");
+    radio.showClampedValue();
 }
 
 void BcSnapButton::sliderValueChanged (juce::Slider*)
@@ -192,24 +173,12 @@ void BcSnapButton::sliderValueChanged (juce::Slider*)
 
 void BcSnapButton::handleAsyncUpdate()
 {
-    const int j = (int) hiddenSlider.getValue();
-    if (j >= 0 && j < 8 && j != currentIndex)
-    {
-        currentIndex = j;
-        buttons[(size_t) j].setToggleState (true, juce::dontSendNotification);
-    }
+    radio.showSliderValue();
 }
 
 void BcSnapButton::buttonClicked (juce::Button* b)
 {
-    if (b == nullptr || ! b->getToggleState())
-        return;
-    const int j = texts.indexOf (b->getButtonText());
-    if (j >= 0 && j != currentIndex)
-    {
-        currentIndex = j;
-        hiddenSlider.setValue (j, juce::sendNotificationSync);
-    }
+    radio.buttonClicked (b);
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@
 #include "gui/toolkit/NoxCLAF_TabbedComp.h"
 #include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxCustomViewPort.h"
+#include "gui/toolkit/NoxSteppedRadio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -46,9 +47,9 @@ public:
     juce::SharedResourcePointer<NoxCLAF_SeqDirButton2> buttonLook;
     std::array<juce::TextButton, 6> buttons;
     juce::Slider hiddenSlider;
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
     juce::StringArray texts { ">", "<", "><1", "><2", "R1", "R2" };
     int currentIndex = 0;
+    NoxSteppedRadio radio { hiddenSlider, currentIndex };
 
 private:
     juce::Rectangle<int> lastLayoutSize;
@@ -72,9 +73,9 @@ public:
     juce::SharedResourcePointer<NoxCLAF_SeqDirButton> buttonLook;
     std::array<BcSnapButtonBase, 8> buttons;
     juce::Slider hiddenSlider;
-    std::unique_ptr<juce::SliderParameterAttachment> attachment;
     juce::StringArray texts { "1", "2", "3", "4", "5", "6", "7", "8" };
     int currentIndex = 0;
+    NoxSteppedRadio radio { hiddenSlider, currentIndex };
 
 private:
     juce::Rectangle<int> lastLayoutSize;

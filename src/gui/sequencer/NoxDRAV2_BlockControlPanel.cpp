@@ -12,7 +12,7 @@ namespace
 using SeqStepCells::nonNegative;
 using SeqStepCells::truncMul;
 
-constexpr int radioGroupId = 1000;
+constexpr int radioGroupId = NoxSteppedRadio::radioGroupId;
 
 void setFlatColours (juce::TextButton& b, juce::Colour on, juce::Colour off, juce::Colour textOff, juce::Colour textOn)
 {
@@ -61,21 +61,17 @@ NoxRadioGroupPanel::NoxRadioGroupPanel (const juce::StringArray& buttonTexts, co
     : texts (buttonTexts)
 {
     backgroundColour = palette->getColour (0);
+    const NoxSteppedRadio::Colours colours { juce::Colour (0xffdddddd), palette->getColour (0), juce::Colour (0xff909090),
+                                             juce::Colour (0xff121212) };
     for (int i = 0; i < texts.size(); ++i)
     {
         auto* b = buttons.add (makeButton ? makeButton (i) : new juce::TextButton (juce::String()));
-        b->setLookAndFeel (&*buttonLook);
-        b->setButtonText (texts[i]);
-        b->setRadioGroupId (radioGroupId);
-        b->setClickingTogglesState (true);
-        setFlatColours (*b, juce::Colour (0xffdddddd), palette->getColour (0), juce::Colour (0xff909090),
-                        juce::Colour (0xff121212));
+        NoxSteppedRadio::setUpButton (*b, &*buttonLook, texts[i], {}, colours);
         b->addListener (this);
         addAndMakeVisible (b);
+        radio.addButton (*b);
     }
-    hiddenSlider.setName (sliderName);
-    hiddenSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    NoxSteppedRadio::setUpSlider (hiddenSlider, sliderName);
     hiddenSlider.addListener (this);
     addChildComponent (hiddenSlider);
 }
@@ -83,7 +79,7 @@ NoxRadioGroupPanel::NoxRadioGroupPanel (const juce::StringArray& buttonTexts, co
 NoxRadioGroupPanel::~NoxRadioGroupPanel()
 {
     cancelPendingUpdate();
-    attachment.reset();
+    radio.detach();
     hiddenSlider.removeListener (this);
     for (auto* b : buttons)
         b->removeListener (this);
@@ -91,25 +87,16 @@ NoxRadioGroupPanel::~NoxRadioGroupPanel()
 
 void NoxRadioGroupPanel::attachToParameters (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
-    if (state.getParameter (id) == nullptr)
+    if (! radio.attach (state, id))
         return;
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, hiddenSlider);
     hiddenSlider.setComponentID (id);
     cancelPendingUpdate();
-    const int v = juce::jlimit (0, buttons.size() - 1, (int) hiddenSlider.getValue());
-    currentIndex = v;
-    buttons[v]->setToggleState (true, juce::dontSendNotification);
+    radio.showClampedValue();
 }
 
 void NoxRadioGroupPanel::buttonClicked (juce::Button* b)
 {
-    if (b == nullptr || ! b->getToggleState())
-        return;
-    const int index = texts.indexOf (b->getButtonText());
-    if (index < 0 || index == currentIndex)
-        return;
-    currentIndex = index;
-    hiddenSlider.setValue (index, juce::sendNotificationSync);
+    radio.buttonClicked (b);
 }
 
 void NoxRadioGroupPanel::sliderValueChanged (juce::Slider* s)
@@ -120,18 +107,7 @@ void NoxRadioGroupPanel::sliderValueChanged (juce::Slider* s)
 
 void NoxRadioGroupPanel::handleAsyncUpdate()
 {
-    const double value = hiddenSlider.getValue();
-    if (! std::isfinite (value))
-        return;
-    lightButton ((int) value);
-}
-
-void NoxRadioGroupPanel::lightButton (int index)
-{
-    if (index == currentIndex || ! juce::isPositiveAndBelow (index, buttons.size()))
-        return;
-    currentIndex = index;
-    buttons[index]->setToggleState (true, juce::dontSendNotification);
+    radio.showSliderValue();
 }
 
 //==============================================================================

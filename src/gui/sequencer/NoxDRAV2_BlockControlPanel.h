@@ -7,6 +7,7 @@
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
 #include "gui/toolkit/NoxComboBox.h"
 #include "gui/toolkit/NoxDRAV2_GuiBase.h"
+#include "gui/toolkit/NoxSteppedRadio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -39,11 +40,8 @@ public:
     juce::Slider hiddenSlider;
 
 protected:
-    // Lights button index without notification when it is a button of the row.
-    void lightButton (int index);
-
     int currentIndex = -1;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    NoxSteppedRadio radio { hiddenSlider, currentIndex };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoxRadioGroupPanel)

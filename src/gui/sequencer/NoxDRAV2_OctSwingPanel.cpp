@@ -1,14 +1,12 @@
 #include "gui/sequencer/NoxDRAV2_OctSwingPanel.h"
 
 #include "gui/toolkit/NoxEditorAccess.h"
+#include "gui/toolkit/NoxLayoutMath.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
-int trunc (int value, float factor)
-{
-    return (int) ((float) value * factor);
-}
+using NoxLayout::truncMul;
 } // namespace
 
 NoxDRAV2_OctSwingPanel::NoxDRAV2_OctSwingPanel()
@@ -147,41 +145,41 @@ void NoxDRAV2_OctSwingPanel::layout()
     layoutArea = layoutBounds.toFloat();
     const int W = getWidth(), H = getHeight();
 
-    const int mx = trunc (W, -0.11f), my = trunc (H, -0.11f);
+    const int mx = truncMul (-0.11f, W), my = truncMul (-0.11f, H);
     const int iw = juce::jmax (0, W + 2 * mx), ih = juce::jmax (0, H + 2 * my);
 
     // Octave column with its header (lock over the caption's left part).
-    const int cw = juce::jmin (trunc (iw, 0.55f), iw);
-    juce::Rectangle<int> c (trunc (W, 0.021f), trunc (H, 0.06f), cw, ih);
+    const int cw = juce::jmin (truncMul (0.55f, iw), iw);
+    juce::Rectangle<int> c (truncMul (0.021f, W), truncMul (0.06f, H), cw, ih);
     const int rest = iw - cw;
-    const int hh = juce::jmin (trunc (c.getHeight(), 0.4f), c.getHeight());
+    const int hh = juce::jmin (truncMul (0.4f, c.getHeight()), c.getHeight());
     const auto header = c.removeFromTop (hh);
-    const int lw = juce::jmin (c.getWidth(), trunc (hh, 0.6f));
-    const juce::Rectangle<int> lock0 (trunc (W, 0.11f), header.getY(), lw, hh);
+    const int lw = juce::jmin (c.getWidth(), truncMul (0.6f, hh));
+    const juce::Rectangle<int> lock0 (truncMul (0.11f, W), header.getY(), lw, hh);
     const juce::Rectangle<int> caption0 (header.getX() + lw, header.getY(), header.getWidth() - lw, hh);
-    c.removeFromTop (juce::jmin (trunc (c.getHeight(), 0.18f), c.getHeight()));
+    c.removeFromTop (juce::jmin (truncMul (0.18f, c.getHeight()), c.getHeight()));
     selectorRect = c;
 
     // Swing column.
-    juce::Rectangle<int> s (c.getX() + c.getWidth() + juce::jmax (1, trunc (c.getWidth(), 0.07f)), trunc (H, 0.06f),
-                            juce::jmin (rest, trunc (rest, 0.6f)), ih);
-    const int sh = juce::jmin (trunc (s.getHeight(), 0.43f), s.getHeight());
+    juce::Rectangle<int> s (c.getX() + c.getWidth() + juce::jmax (1, truncMul (0.07f, c.getWidth())), truncMul (0.06f, H),
+                            juce::jmin (rest, truncMul (0.6f, rest)), ih);
+    const int sh = juce::jmin (truncMul (0.43f, s.getHeight()), s.getHeight());
     const auto strip = s.removeFromTop (sh);
-    const int l1 = juce::jmin (trunc (hh, 0.6f), s.getWidth());
+    const int l1 = juce::jmin (truncMul (0.6f, hh), s.getWidth());
     const juce::Rectangle<int> lock1 (s.getX(), strip.getY(), l1, sh);
     const int rw = s.getWidth() - l1;
-    const int gap = juce::jmin (trunc (rw, 0.1f), rw);
+    const int gap = juce::jmin (truncMul (0.1f, rw), rw);
     const juce::Rectangle<int> caption1 (s.getX() + l1 + gap, strip.getY(), rw - gap, sh);
-    s.removeFromTop (juce::jmin (trunc (s.getHeight(), 0.18f), s.getHeight()));
+    s.removeFromTop (juce::jmin (truncMul (0.18f, s.getHeight()), s.getHeight()));
     knobRect = s;
 
     // Channel caption and combo to the right.
-    const int x = caption1.getRight() + juce::jmax (1, trunc (c.getWidth(), 0.1f))
-                  + juce::jmin (trunc (caption1.getWidth(), 0.15f), caption1.getWidth());
-    const int r = trunc (W, 0.97f);
+    const int x = caption1.getRight() + juce::jmax (1, truncMul (0.1f, c.getWidth()))
+                  + juce::jmin (truncMul (0.15f, caption1.getWidth()), caption1.getWidth());
+    const int r = truncMul (0.97f, W);
     const juce::Rectangle<int> caption2 (juce::jmin (x, r), caption1.getY(), juce::jmax (0, r - x),
                                          caption1.getHeight());
-    const int r2 = trunc (W, 0.96f);
+    const int r2 = truncMul (0.96f, W);
     comboRect = { juce::jmin (caption2.getX(), r2), knobRect.getY(), juce::jmax (0, r2 - caption2.getX()),
                   knobRect.getHeight() };
 

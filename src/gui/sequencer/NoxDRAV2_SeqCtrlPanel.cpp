@@ -1,14 +1,12 @@
 #include "gui/sequencer/NoxDRAV2_SeqCtrlPanel.h"
 
 #include "gui/toolkit/NoxEditorAccess.h"
+#include "gui/toolkit/NoxLayoutMath.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
-int trunc (int value, float factor)
-{
-    return (int) ((float) value * factor);
-}
+using NoxLayout::truncMul;
 
 void setUpTitleButton (juce::TextButton& b)
 {
@@ -141,24 +139,24 @@ void NoxDRAV2_SeqCtrlPanel::layout()
     layoutArea = layoutBounds.toFloat();
     const int W = getWidth(), H = getHeight();
 
-    titleRect = { trunc (W, 0.025f), trunc (H, 0.018f), juce::jmax (0, W - 2 * trunc (W, 0.36f)),
-                  juce::jmax (0, trunc (H, 0.043f)) };
-    const int b = juce::jmax (0, trunc (W, 0.34f));
-    mapButtonRect = { W - trunc (b, 1.15f), titleRect.getY(), b, titleRect.getHeight() };
-    recToggleRect = { titleRect.getRight() + 2, titleRect.getY(), juce::jmax (0, trunc (b, 0.8f)),
+    titleRect = { truncMul (0.025f, W), truncMul (0.018f, H), juce::jmax (0, W - 2 * truncMul (0.36f, W)),
+                  juce::jmax (0, truncMul (0.043f, H)) };
+    const int b = juce::jmax (0, truncMul (0.34f, W));
+    mapButtonRect = { W - truncMul (1.15f, b), titleRect.getY(), b, titleRect.getHeight() };
+    recToggleRect = { titleRect.getRight() + 2, titleRect.getY(), juce::jmax (0, truncMul (0.8f, b)),
                       titleRect.getHeight() };
 
-    const int m = trunc (W, -0.018f);
+    const int m = truncMul (-0.018f, W);
     const int x = -m, w = juce::jmax (0, W + 2 * m);
-    const int top = titleRect.getBottom() + juce::jmax (1, trunc (titleRect.getHeight(), 0.5f));
+    const int top = titleRect.getBottom() + juce::jmax (1, truncMul (0.5f, titleRect.getHeight()));
     const int bottom = H;
-    const int h1 = juce::jmax (0, trunc (juce::jmax (0, bottom - top), 0.25f));
-    const int g = juce::jmax (1, trunc (h1, 0.06f));
+    const int h1 = juce::jmax (0, truncMul (0.25f, juce::jmax (0, bottom - top)));
+    const int g = juce::jmax (1, truncMul (0.06f, h1));
 
     sectionRects.clearQuick();
     sectionRects.add ({ x, juce::jmin (top, bottom), w, h1 });
     for (float f : { 0.63f, 0.97f, 0.4f })
-        sectionRects.add ({ x, sectionRects.getLast().getBottom() + g, w, juce::jmax (0, trunc (h1, f)) });
+        sectionRects.add ({ x, sectionRects.getLast().getBottom() + g, w, juce::jmax (0, truncMul (f, h1)) });
     const int y5 = sectionRects.getLast().getBottom() + g;
     const int limit = bottom - 2 * g;
     sectionRects.add ({ x, juce::jmin (y5, limit), w, juce::jmax (0, limit - y5) });

@@ -1,14 +1,12 @@
 #include "gui/sequencer/NoxDRAV2_SeqPanelMain.h"
 
 #include "gui/toolkit/NoxEditorAccess.h"
+#include "gui/toolkit/NoxLayoutMath.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
-int trunc (int value, float factor)
-{
-    return (int) ((float) value * factor);
-}
+using NoxLayout::truncMul;
 } // namespace
 
 //==============================================================================
@@ -79,7 +77,7 @@ void SeqBlockViewPanel::layout()
 {
     layoutBounds = getLocalBounds();
     layoutArea = layoutBounds.toFloat();
-    const int w = juce::jmax (0, trunc (getWidth(), 0.125f));
+    const int w = juce::jmax (0, truncMul (0.125f, getWidth()));
     blockRects.clearQuick();
     int x = 1;
     for (int i = 0; i < 8; ++i)
@@ -127,7 +125,7 @@ void PageButton::paint (juce::Graphics& g)
 void PageButton::resized()
 {
     const int a = juce::jmax (0, getWidth() - 2), b = juce::jmax (0, getHeight() - 2);
-    const int c = juce::jmin (a, trunc (a, 0.49f));
+    const int c = juce::jmin (a, truncMul (0.49f, a));
     buttons[0].setBounds (1, 1, c, b);
     const int m = juce::jmin (a - c, c);
     buttons[1].setBounds (a - m + 1, 1, m, b);
@@ -223,7 +221,7 @@ void NoxDRAV2_SeqPanelMain::paint (juce::Graphics& g)
 void NoxDRAV2_SeqPanelMain::resized()
 {
     layout();
-    const int verticalStep = trunc (rowRect.getWidth(), 0.125f);
+    const int verticalStep = truncMul (0.125f, rowRect.getWidth());
     if (viewport.getHorizontalScrollBar().getSingleStepSize() != 0.0
         || viewport.getVerticalScrollBar().getSingleStepSize() != (double) verticalStep)
         viewport.setSingleStepSizes (0, verticalStep);
@@ -246,7 +244,7 @@ void NoxDRAV2_SeqPanelMain::layout()
     pageButton1.setVisible (! wide);
     pageButton2.setVisible (! wide);
 
-    const int c = juce::jmin (v.getWidth(), trunc (W, wide ? 0.15f : 0.23f));
+    const int c = juce::jmin (v.getWidth(), truncMul (wide ? 0.15f : 0.23f, W));
     v.removeFromLeft (c);
     controlRect = { 0, 0, c, H };
 
@@ -254,20 +252,20 @@ void NoxDRAV2_SeqPanelMain::layout()
     stripPath.addRectangle (controlRect.toFloat());
     stripShape.setPath (stripPath);
 
-    const int t = juce::jmax (2, trunc (v.getHeight(), 0.018f));
+    const int t = juce::jmax (2, truncMul (0.018f, v.getHeight()));
     viewport.setScrollBarThickness (t);
 
-    const int g = juce::jmin (v.getWidth(), juce::jmax (1, trunc (v.getWidth(), wide ? 0.0025f : 0.0075f)));
+    const int g = juce::jmin (v.getWidth(), juce::jmax (1, truncMul (wide ? 0.0025f : 0.0075f, v.getWidth())));
     v.setWidth (v.getWidth() - g);
     v.removeFromLeft (juce::jmin (1, v.getWidth()));
 
     int factor = 1;
     if (! wide)
     {
-        const int s = juce::jmin (v.getHeight(), trunc (v.getHeight(), 0.021f));
+        const int s = juce::jmin (v.getHeight(), truncMul (0.021f, v.getHeight()));
         v.setHeight (v.getHeight() - s);
         const int rowY = v.getBottom();
-        const int l = juce::jmin (v.getWidth(), trunc (v.getWidth(), 0.1f));
+        const int l = juce::jmin (v.getWidth(), truncMul (0.1f, v.getWidth()));
         const int r = juce::jmin (v.getWidth() - l, l);
         pageButton1Rect = { v.getX(), rowY, l, s };
         pageButton2Rect = { v.getX() + l + (v.getWidth() - l - r), rowY, r, s };
@@ -276,7 +274,7 @@ void NoxDRAV2_SeqPanelMain::layout()
         factor = 2;
     }
     viewportRect = v;
-    rowRect = { v.getX(), v.getY(), juce::jmax (0, trunc (v.getWidth(), (float) factor)),
+    rowRect = { v.getX(), v.getY(), juce::jmax (0, truncMul ((float) factor, v.getWidth())),
                 juce::jmax (0, v.getHeight() - t - 2) };
 }
 

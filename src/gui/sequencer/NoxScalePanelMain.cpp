@@ -1,72 +1,54 @@
 #include "gui/sequencer/NoxScalePanelMain.h"
 
 #include "gui/toolkit/NoxEditorAccess.h"
+#include "gui/toolkit/NoxLayoutMath.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
-int trunc (int value, float factor)
-{
-    return (int) ((float) value * factor);
-}
+using NoxLayout::truncMul;
 } // namespace
 
 //==============================================================================
 ScaleModeButton::ScaleModeButton()
 {
     backgroundColour = palette->getColour (9);
+    const NoxSteppedRadio::Colours colours { palette->getColour (10), palette->getColour (9), palette->getColour (13),
+                                             palette->getColour (12) };
     for (size_t i = 0; i < buttons.size(); ++i)
     {
         auto& b = buttons[i];
         addAndMakeVisible (b);
-        b.setRadioGroupId (1000);
-        b.setLookAndFeel (&buttonLook.get());
-        b.setClickingTogglesState (true);
-        b.setTooltip ("Scale Mode  :  changes the scale mode");
-        b.setColour (juce::TextButton::buttonOnColourId, palette->getColour (10));
-        b.setColour (juce::TextButton::buttonColourId, palette->getColour (9));
-        b.setColour (juce::TextButton::textColourOffId, palette->getColour (13));
-        b.setColour (juce::TextButton::textColourOnId, palette->getColour (12));
-        b.setButtonText (itemTexts[(int) i]);
+        NoxSteppedRadio::setUpButton (b, &buttonLook.get(), itemTexts[(int) i], "Scale Mode  :  changes the scale mode",
+                                      colours);
         b.addListener (this);
+        radio.addButton (b);
     }
     buttons[0].setConnectedEdges (juce::Button::ConnectedOnBottom);
     buttons[1].setConnectedEdges (juce::Button::ConnectedOnTop);
 
-    hiddenSlider.setName ({});
-    hiddenSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    NoxSteppedRadio::setUpSlider (hiddenSlider, {}, 20);
     hiddenSlider.addListener (this);
 }
 
 ScaleModeButton::~ScaleModeButton()
 {
     cancelPendingUpdate();
-    attachments.clear();
+    radio.detach();
     hiddenSlider.removeListener (this);
 }
 
 void ScaleModeButton::attachToParameters (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    if (state.getParameter (parameterId) == nullptr)
+    if (! radio.attach (state, parameterId))
         return;
-    attachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (state, parameterId, hiddenSlider));
-    selectedIndex = juce::jlimit (0, 1, (int) hiddenSlider.getValue());
-    buttons[(size_t) selectedIndex].setToggleState (true, juce::dontSendNotification);
-    for (auto& b : buttons)
-        b.setComponentID (parameterId);
+    radio.showClampedValue();
+    radio.setButtonIDs (parameterId);
 }
 
 void ScaleModeButton::buttonClicked (juce::Button* button)
 {
-    if (button == nullptr || ! button->getToggleState())
-        return;
-    const int i = itemTexts.indexOf (button->getButtonText());
-    if (i >= 0 && i != selectedIndex)
-    {
-        selectedIndex = i;
-        hiddenSlider.setValue (i, juce::sendNotification);
-    }
+    radio.buttonClicked (button);
 }
 
 void ScaleModeButton::sliderValueChanged (juce::Slider*)
@@ -77,12 +59,7 @@ void ScaleModeButton::sliderValueChanged (juce::Slider*)
 
 void ScaleModeButton::handleAsyncUpdate()
 {
-    const int v = (int) hiddenSlider.getValue();
-    if (v >= 0 && v < (int) buttons.size() && v != selectedIndex)
-    {
-        selectedIndex = v;
-        buttons[(size_t) v].setToggleState (true, juce::dontSendNotification);
-    }
+    radio.showSliderValue();
 }
 
 void ScaleModeButton::paint (juce::Graphics& g)
@@ -102,7 +79,7 @@ void ScaleModeButton::layout()
     layoutBounds = getLocalBounds();
     layoutArea = layoutBounds.toFloat();
     auto r = getLocalBounds().reduced (1);
-    const int d = juce::jmin (r.getHeight(), trunc (r.getHeight(), 0.5f));
+    const int d = juce::jmin (r.getHeight(), truncMul (0.5f, r.getHeight()));
     buttonRects[1] = r.removeFromBottom (d);
     buttonRects[0] = r;
 }
@@ -200,7 +177,7 @@ void NoxScalePanelMain::resized()
     modeSelector.setBounds (selectorRect);
     lockButton.setBounds (lockRect);
 
-    const int cut = trunc (editorArea.getHeight(), 0.1f);
+    const int cut = truncMul (0.1f, editorArea.getHeight());
     const auto reduced = editorArea.withTrimmedTop (cut).withTrimmedBottom (cut);
     const bool custom = modeSelector.selectedIndex == 1;
     normalEditor->setVisible (! custom);
@@ -220,23 +197,23 @@ void NoxScalePanelMain::layout()
     const int W = getWidth(), H = getHeight();
 
     auto whole = getLocalBounds();
-    const int a = juce::jmin (W, trunc (W, 0.7f));
+    const int a = juce::jmin (W, truncMul (0.7f, W));
     auto column = whole.removeFromRight (a);
-    column.removeFromRight (juce::jmin (a, trunc (a, 0.04f)));
+    column.removeFromRight (juce::jmin (a, truncMul (0.04f, a)));
     column = column.reduced (1, 0);
-    const int edge = trunc (H, 0.1f);
+    const int edge = truncMul (0.1f, H);
     editorArea = column.withTrimmedTop (edge).withTrimmedBottom (edge);
 
     auto strip = whole;
-    strip.removeFromLeft (juce::jmin (strip.getWidth(), trunc (strip.getWidth(), 0.038f)));
+    strip.removeFromLeft (juce::jmin (strip.getWidth(), truncMul (0.038f, strip.getWidth())));
 
-    const int inset = trunc (H, 0.1f);
-    titleRect = { strip.getX() + inset, trunc (H, 0.06f), juce::jmax (0, strip.getWidth() - 2 * inset),
-                  juce::jmax (0, trunc (H, 0.17f)) };
-    selectorRect = { titleRect.getX(), titleRect.getBottom() + juce::jmax (1, trunc (H, 0.08f)), titleRect.getWidth(),
-                     juce::jmax (0, trunc (H, 0.39f)) };
-    const int lockTop = selectorRect.getBottom() + juce::jmax (1, trunc (H, 0.07f));
-    const int lockBottom = trunc (H, 0.925f);
+    const int inset = truncMul (0.1f, H);
+    titleRect = { strip.getX() + inset, truncMul (0.06f, H), juce::jmax (0, strip.getWidth() - 2 * inset),
+                  juce::jmax (0, truncMul (0.17f, H)) };
+    selectorRect = { titleRect.getX(), titleRect.getBottom() + juce::jmax (1, truncMul (0.08f, H)), titleRect.getWidth(),
+                     juce::jmax (0, truncMul (0.39f, H)) };
+    const int lockTop = selectorRect.getBottom() + juce::jmax (1, truncMul (0.07f, H));
+    const int lockBottom = truncMul (0.925f, H);
     const int top = juce::jmin (lockTop, lockBottom);
     lockRect = { titleRect.getX(), top, titleRect.getWidth(), juce::jmax (0, lockBottom - top) };
 }

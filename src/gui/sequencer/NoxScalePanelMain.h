@@ -4,6 +4,7 @@
 #include "gui/sequencer/NoxScale_NormalScalePanel.h"
 #include "gui/toolkit/NoxCLAF_Labels.h"
 #include "gui/toolkit/NoxCLAF_SymbolButtons.h"
+#include "gui/toolkit/NoxSteppedRadio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -29,12 +30,14 @@ public:
     juce::SharedResourcePointer<NoxCLAF_SeqDirButton> buttonLook;
     std::array<juce::TextButton, 2> buttons;
     int selectedIndex = 0;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
     juce::Slider hiddenSlider;
     const juce::StringArray itemTexts { "Normal", "Custom" };
     std::array<juce::Rectangle<int>, 2> buttonRects;
 
 private:
+    // A click reaches "scaler_mode" from the message loop after the click.
+    NoxSteppedRadio radio { hiddenSlider, selectedIndex, { juce::sendNotification, false } };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleModeButton)
 };
 

@@ -1,14 +1,12 @@
 #include "gui/sequencer/RndRangePanel.h"
 
 #include "gui/toolkit/NoxEditorAccess.h"
+#include "gui/toolkit/NoxLayoutMath.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
-int trunc (int value, float factor)
-{
-    return (int) ((float) value * factor);
-}
+using NoxLayout::truncMul;
 
 void callProcessor (Noxdrav2AudioProcessor& p, int block, int row, int mode)
 {
@@ -89,7 +87,7 @@ void RCButton2::layout()
         return;
     layoutBounds = getLocalBounds();
     layoutArea = layoutBounds.toFloat();
-    const int w = trunc (getWidth(), 0.45f);
+    const int w = truncMul (0.45f, getWidth());
     buttonRects[0] = { 0, 0, w, getHeight() };
     buttonRects[1] = { getWidth() - w, 0, w, getHeight() };
 }
@@ -138,7 +136,7 @@ void RCButton3::layout()
         return;
     layoutBounds = getLocalBounds();
     layoutArea = layoutBounds.toFloat();
-    const int h = trunc (getHeight(), 0.45f);
+    const int h = truncMul (0.45f, getHeight());
     buttonRects[0] = { 0, 0, getWidth(), h };
     buttonRects[1] = { 0, getHeight() - h, getWidth(), h };
 }
@@ -224,21 +222,21 @@ void RndRangePanel::layout()
     layoutArea = layoutBounds.toFloat();
     const int W = getWidth(), H = getHeight();
 
-    const int mx = trunc (W, -0.08f), my = trunc (H, -0.11f);
+    const int mx = truncMul (-0.08f, W), my = truncMul (-0.11f, H);
     const int iw = juce::jmax (0, W + 2 * mx), ih = juce::jmax (0, H + 2 * my);
-    const int t = juce::jmin (trunc (ih, 0.38f), ih);
+    const int t = juce::jmin (truncMul (0.38f, ih), ih);
     const int rest = ih - t;
-    const int u = juce::jmin (trunc (rest, 0.72f), rest);
+    const int u = juce::jmin (truncMul (0.72f, rest), rest);
     const int y = -my + ih - u;
 
-    const int cw = juce::jmax (0, trunc (iw, 0.133f));
-    const int gx = trunc (cw, 0.2f);
+    const int cw = juce::jmax (0, truncMul (0.133f, iw));
+    const int gx = truncMul (0.2f, cw);
     columnRects.clearQuick();
-    columnRects.add ({ juce::jmax (1, trunc (W, 0.025f)), y, cw, u });
+    columnRects.add ({ juce::jmax (1, truncMul (0.025f, W)), y, cw, u });
     for (int c = 1; c < 7; ++c)
         columnRects.add ({ columnRects[c - 1].getX() + cw + gx, y, cw, u });
 
-    const int e = y - trunc (H, 0.1f), f = trunc (H, 0.15f);
+    const int e = y - truncMul (0.1f, H), f = truncMul (0.15f, H);
     rowButtonRects.clearQuick();
     for (int c = 0; c < 7; ++c)
         rowButtonRects.add ({ columnRects[c].getX(), juce::jmin (f, e), cw, juce::jmax (0, e - f) });

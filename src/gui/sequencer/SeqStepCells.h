@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/NoxLayoutMath.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -11,8 +13,7 @@ namespace SeqStepCells
 {
 constexpr std::array<float, 8> widthTable { 0.95f, 0.48f, 0.317f, 0.234f, 0.189f, 0.154f, 0.13f, 0.114f };
 
-// trunc (f * x) in single precision.
-inline int truncMul (float f, int x) noexcept { return (int) (f * (float) x); }
+using NoxLayout::truncMul;
 inline int nonNegative (int v) noexcept { return v < 0 ? 0 : v; }
 inline int clampStep (int n) noexcept { return n < 0 ? 0 : (n > 7 ? 7 : n); }
 

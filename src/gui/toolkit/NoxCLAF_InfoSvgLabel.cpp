@@ -1,67 +1,23 @@
 #include "gui/toolkit/NoxCLAF_InfoSvgLabel.h"
 
-#include <algorithm>
-#include <vector>
+#include "gui/toolkit/NoxPathShapes.h"
 
 namespace
 {
-using Polygon = std::vector<juce::Point<float>>;
-
-// Splits a path into flattened closed outlines.
-std::vector<Polygon> flatten (const juce::Path& source)
-{
-    std::vector<Polygon> outlines;
-    juce::PathFlatteningIterator it (source, juce::AffineTransform(), 0.5f);
-    bool startNew = true;
-    while (it.next())
-    {
-        if (startNew)
-        {
-            outlines.emplace_back();
-            outlines.back().push_back ({ it.x1, it.y1 });
-        }
-        outlines.back().push_back ({ it.x2, it.y2 });
-        startNew = it.closesSubPath;
-    }
-    return outlines;
-}
-
-float signedArea (const Polygon& p)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < p.size(); ++i)
-    {
-        const auto& a = p[i];
-        const auto& b = p[(i + 1) % p.size()];
-        sum += (double) a.x * b.y - (double) b.x * a.y;
-    }
-    return (float) (sum * 0.5);
-}
-
 // Adds the outlines of source to dest, each turned to run against the
 // direction given by referenceArea's sign, so that under non-zero winding they
 // cut holes out of a shape wound the other way.
 void addAsHoles (juce::Path& dest, const juce::Path& source, float referenceArea)
 {
-    for (auto outline : flatten (source))
-    {
-        if (outline.size() < 3)
-            continue;
-        if ((signedArea (outline) > 0.0f) == (referenceArea > 0.0f))
-            std::reverse (outline.begin(), outline.end());
-        dest.startNewSubPath (outline.front());
-        for (size_t i = 1; i < outline.size(); ++i)
-            dest.lineTo (outline[i]);
-        dest.closeSubPath();
-    }
+    NoxPathShapes::addTurnedOutlines (dest, source, 0.5f, ! (referenceArea > 0.0f));
 }
 
 juce::Path buildInfoSymbol()
 {
     juce::Path disc;
     disc.addEllipse (0.0f, 0.0f, 924.0f, 923.0f);
-    const auto discOutlines = flatten (disc);
-    const float discArea = discOutlines.empty() ? 1.0f : signedArea (discOutlines.front());
+    const auto discOutlines = NoxPathShapes::flattenOutlines (disc, 0.5f);
+    const float discArea = discOutlines.empty() ? 1.0f : (float) NoxPathShapes::signedArea (discOutlines.front());
 
     juce::Path dot;
     dot.addEllipse (530.0f - 72.0f, 235.0f - 72.0f, 144.0f, 144.0f);

@@ -1,5 +1,7 @@
 #include "gui/toolkit/NoxCLAF_NumberBoxes.h"
 
+#include "gui/toolkit/NoxPathShapes.h"
+
 #include <cmath>
 #include <limits>
 
@@ -112,21 +114,9 @@ float NoxCLAF_NumbBoxSlider::bracketThickness (int h) noexcept
 juce::Path NoxCLAF_NumbBoxSlider::cornerBrackets (int w, int h)
 {
     const float a = 0.3f * (float) (h - 1);
-    const float left = 0.5f, top = 0.5f, right = (float) w - 0.5f, bottom = (float) h - 0.5f;
-    juce::Path p;
-    p.startNewSubPath (left, top + a);
-    p.lineTo (left, top);
-    p.lineTo (left + a, top);
-    p.startNewSubPath (left, bottom - a);
-    p.lineTo (left, bottom);
-    p.lineTo (left + a, bottom);
-    p.startNewSubPath (right, top + a);
-    p.lineTo (right, top);
-    p.lineTo (right - a, top);
-    p.startNewSubPath (right, bottom - a);
-    p.lineTo (right, bottom);
-    p.lineTo (right - a, bottom);
-    return p;
+    return NoxPathShapes::cornerBrackets (juce::Rectangle<float>::leftTopRightBottom (0.5f, 0.5f, (float) w - 0.5f,
+                                                                                      (float) h - 0.5f),
+                                          a);
 }
 
 void NoxCLAF_NumbBoxSlider::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float, float,

@@ -1,13 +1,13 @@
 #include "gui/toolkit/NoxIconOutlines.h"
 
-#include <algorithm>
+#include "gui/toolkit/NoxPathShapes.h"
+
 #include <array>
 #include <vector>
 
 namespace
 {
 using Icon = NoxIcons::Icon;
-using Polygon = std::vector<juce::Point<float>>;
 constexpr float pi = juce::MathConstants<float>::pi;
 
 // Shapes are drawn in a box 100 units high and assembled as flattened
@@ -36,16 +36,7 @@ public:
 
     static juce::Path polygon (std::initializer_list<juce::Point<float>> points, float cornerRadius = 0.0f)
     {
-        juce::Path p;
-        bool first = true;
-        for (const auto& pt : points)
-        {
-            if (first)
-                p.startNewSubPath (pt);
-            else
-                p.lineTo (pt);
-            first = false;
-        }
+        auto p = NoxPathShapes::polyline (points);
         p.closeSubPath();
         return cornerRadius > 0.0f ? p.createPathWithRoundedCorners (cornerRadius) : p;
     }
@@ -65,46 +56,7 @@ public:
     }
 
 private:
-    static double signedArea (const Polygon& poly)
-    {
-        double sum = 0.0;
-        for (size_t i = 0; i < poly.size(); ++i)
-        {
-            const auto& a = poly[i];
-            const auto& c = poly[(i + 1) % poly.size()];
-            sum += (double) a.x * c.y - (double) c.x * a.y;
-        }
-        return sum * 0.5;
-    }
-
-    void add (const juce::Path& source, bool positive)
-    {
-        std::vector<Polygon> outlines;
-        juce::PathFlatteningIterator it (source, juce::AffineTransform(), 0.1f);
-        bool startNew = true;
-        while (it.next())
-        {
-            if (startNew)
-            {
-                outlines.emplace_back();
-                outlines.back().push_back ({ it.x1, it.y1 });
-            }
-            outlines.back().push_back ({ it.x2, it.y2 });
-            startNew = it.closesSubPath;
-        }
-
-        for (auto& outline : outlines)
-        {
-            if (outline.size() < 3)
-                continue;
-            if ((signedArea (outline) > 0.0) != positive)
-                std::reverse (outline.begin(), outline.end());
-            path.startNewSubPath (outline.front());
-            for (size_t i = 1; i < outline.size(); ++i)
-                path.lineTo (outline[i]);
-            path.closeSubPath();
-        }
-    }
+    void add (const juce::Path& source, bool positive) { NoxPathShapes::addTurnedOutlines (path, source, 0.1f, positive); }
 
     juce::Path path;
 };
@@ -116,20 +68,7 @@ juce::Path mirrored (const juce::Path& p, float width)
     return m;
 }
 
-juce::Path line (std::initializer_list<juce::Point<float>> points)
-{
-    juce::Path p;
-    bool first = true;
-    for (const auto& pt : points)
-    {
-        if (first)
-            p.startNewSubPath (pt);
-        else
-            p.lineTo (pt);
-        first = false;
-    }
-    return p;
-}
+using NoxPathShapes::polyline;
 
 juce::Path rect (float x, float y, float w, float h, float corner = 0.0f)
 {
@@ -153,7 +92,7 @@ juce::Path presetLeftArrow()
 {
     // Two thick arms meeting at a rounded point on the left.
     Builder b;
-    b.stroke (line ({ { 61, 9 }, { 11, 50 }, { 61, 91 } }), 18.0f);
+    b.stroke (polyline ({ { 61, 9 }, { 11, 50 }, { 61, 91 } }), 18.0f);
     return b.finish (0.70f);
 }
 
@@ -217,7 +156,7 @@ juce::Path menuBars()
 juce::Path tick()
 {
     Builder b;
-    b.stroke (line ({ { 9, 55 }, { 42, 88 }, { 107, 12 } }), 17.0f);
+    b.stroke (polyline ({ { 9, 55 }, { 42, 88 }, { 107, 12 } }), 17.0f);
     return b.finish (1.16f);
 }
 
@@ -232,7 +171,7 @@ juce::Path metronome()
     b.solid (rect (2, 90, 11, 10));
     b.solid (rect (44, 90, 11, 10));
     // Pendulum arm with its weight, crossing from the upper left.
-    b.stroke (line ({ { 29, 72 }, { 6, 12 } }), 4.5f);
+    b.stroke (polyline ({ { 29, 72 }, { 6, 12 } }), 4.5f);
     b.solid (rect (9, 26, 11, 8, 1.5f));
     return b.finish (0.57f);
 }
@@ -242,15 +181,15 @@ juce::Path phase()
     Builder b;
     b.solid (disc (50, 50, 33));
     b.hole (disc (50, 50, 23));
-    b.stroke (line ({ { 8, 92 }, { 92, 8 } }), 9.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    b.stroke (polyline ({ { 8, 92 }, { 92, 8 } }), 9.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     return b.finish (1.0f);
 }
 
 juce::Path exponent()
 {
     Builder b;
-    b.stroke (line ({ { 5, 36 }, { 62, 96 } }), 11.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square);
-    b.stroke (line ({ { 62, 36 }, { 5, 96 } }), 11.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square);
+    b.stroke (polyline ({ { 5, 36 }, { 62, 96 } }), 11.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square);
+    b.stroke (polyline ({ { 62, 36 }, { 5, 96 } }), 11.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square);
     juce::Path two;
     two.startNewSubPath (79, 14);
     two.cubicTo (79, 2, 109, 1, 107, 15);
@@ -373,7 +312,7 @@ juce::Path power()
     juce::Path ring;
     ring.addCentredArc (cx, cy, R, R, 0.0f, 0.22f * pi, 1.78f * pi, true);
     b.stroke (ring, t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-    b.stroke (line ({ { cx, t / 2 }, { cx, cy - t / 2 } }), t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    b.stroke (polyline ({ { cx, t / 2 }, { cx, cy - t / 2 } }), t, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
     return b.finish (0.95f);
 }
 

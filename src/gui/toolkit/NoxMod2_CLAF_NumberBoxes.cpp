@@ -1,6 +1,7 @@
 #include "gui/toolkit/NoxMod2_CLAF_NumberBoxes.h"
 
 #include "gui/toolkit/NoxCLAF_NumberBoxes.h"
+#include "gui/toolkit/NoxPathShapes.h"
 
 #include <cmath>
 
@@ -104,21 +105,8 @@ void NoxMod2_CLAF_NumbBoxSlider::drawRotarySlider (juce::Graphics& g, int, int, 
 //==============================================================================
 NoxMod2_CLAF_NumbBoxSlider2::NoxMod2_CLAF_NumbBoxSlider2()
 {
-    const auto box = referenceBox.toFloat();
     const float a = (float) (int) ((float) referenceBox.getHeight() * 0.3f);
-    const float l = box.getX(), t = box.getY(), r = box.getRight(), b = box.getBottom();
-    framePath.startNewSubPath (l, t + a);
-    framePath.lineTo (l, t);
-    framePath.lineTo (l + a, t);
-    framePath.startNewSubPath (l, b - a);
-    framePath.lineTo (l, b);
-    framePath.lineTo (l + a, b);
-    framePath.startNewSubPath (r, t + a);
-    framePath.lineTo (r, t);
-    framePath.lineTo (r - a, t);
-    framePath.startNewSubPath (r, b - a);
-    framePath.lineTo (r, b);
-    framePath.lineTo (r - a, b);
+    framePath = NoxPathShapes::cornerBrackets (referenceBox.toFloat(), a);
 }
 
 juce::String NoxMod2_CLAF_NumbBoxSlider2::textFor (const juce::String& name, double value)

@@ -1,5 +1,7 @@
 #include "gui/toolkit/WaveformIconSet.h"
 
+#include "gui/toolkit/NoxPathShapes.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -15,20 +17,7 @@ namespace
 {
 constexpr double pi = juce::MathConstants<double>::pi;
 
-juce::Path polyline (std::initializer_list<juce::Point<float>> points)
-{
-    juce::Path p;
-    bool first = true;
-    for (const auto& pt : points)
-    {
-        if (first)
-            p.startNewSubPath (pt);
-        else
-            p.lineTo (pt);
-        first = false;
-    }
-    return p;
-}
+using NoxPathShapes::polyline;
 
 juce::Path sine()
 {
