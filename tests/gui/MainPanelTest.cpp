@@ -2,7 +2,7 @@
 // randomise and scale sections: layouts at the example sizes, the tab and
 // scroll memory in "uistate", the play-step highlight, and the controls acting
 // on the real processor.
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 
