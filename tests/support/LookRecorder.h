@@ -112,6 +112,8 @@ inline ::testing::AssertionResult coloursClose (juce::Colour a, juce::Colour b, 
 }
 } // namespace nox::test
 
+// The suites know their build folder; this file's own code does not need it.
+#ifdef NOX_TEST_BUILD_DIR
 namespace nox::test
 {
 // Writes a recording's image for a look at it when a test is being written.
@@ -124,3 +126,4 @@ inline void dumpRecording (const Recording& r, const juce::String& name)
     juce::PNGImageFormat().writeImageToStream (r.image, out);
 }
 } // namespace nox::test
+#endif

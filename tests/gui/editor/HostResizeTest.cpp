@@ -2,8 +2,10 @@
 // in this process, the host's window on the test display): a size the host
 // forces below the editor's limits is never stored as the zoom, a size the
 // host's frame gives within the limits is.
+#include "support/BuiltModule.h"
 #include "support/GuiTestSupport.h"
 #include "processor/PluginSettingState.h"
+#include "support/StoredSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,39 +13,14 @@
 
 namespace
 {
+using nox::test::loadModule;
 using nox::test::pumpMessages;
 using nox::test::pumpUntil;
+using nox::test::storedZoom;
 
 constexpr int deadlineMs = 10000;
 
 juce::File settingsFile() { return PluginSettingState::settingsFileOptions().getDefaultFile(); }
-
-std::unique_ptr<juce::PropertiesFile> readSettings()
-{
-    if (! settingsFile().existsAsFile())
-        return nullptr;
-    return std::make_unique<juce::PropertiesFile> (settingsFile(), PluginSettingState::settingsFileOptions());
-}
-
-double storedZoom()
-{
-    auto settings = readSettings();
-    return settings != nullptr ? settings->getDoubleValue ("window_scalefactor", -1.0) : -1.0;
-}
-
-std::unique_ptr<juce::AudioPluginInstance> loadModule()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, juce::File (NOX_VST3_MODULE).getFullPathName());
-    if (types.isEmpty())
-        return nullptr;
-    juce::AudioPluginFormatManager manager;
-    manager.addFormat (new juce::VST3PluginFormat());
-    juce::String error;
-    return manager.createPluginInstance (*types.getFirst(), 48000.0, 512, error);
-}
-
 } // namespace
 
 TEST (HostedResize, ATinySizeFromTheHostIsNeverStoredAFrameSizeWithinTheLimitsIs)

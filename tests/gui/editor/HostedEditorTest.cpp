@@ -5,6 +5,7 @@
 // host never shows the editor a tiny first size, so the stored zoom survives.
 #include "support/GuiTestSupport.h"
 #include "processor/PluginSettingState.h"
+#include "support/StoredSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace
 {
+using nox::test::storedZoom;
+
 juce::File screenshotFolder()
 {
     auto folder = juce::File (NOX_TEST_BUILD_DIR).getChildFile ("screenshots");
@@ -29,13 +32,6 @@ void storeZoom (double zoom, bool wide)
     settings.setValue ("window_scalefactor", zoom);
     settings.setValue ("resize_widthmode", wide);
     ASSERT_TRUE (settings.saveIfNeeded());
-}
-
-double storedZoom()
-{
-    juce::PropertiesFile settings (PluginSettingState::settingsFileOptions().getDefaultFile(),
-                                   PluginSettingState::settingsFileOptions());
-    return settings.getDoubleValue ("window_scalefactor");
 }
 
 juce::Image screenshotThroughHost (const juce::File& png)

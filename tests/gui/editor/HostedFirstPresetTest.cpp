@@ -10,12 +10,14 @@
 #include "processor/PluginSettingState.h"
 #include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
+#include "support/ScreenWindows.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 using nox::test::NoxhostSession;
+using nox::test::windowsNamed;
 
 // A fresh user's settings: the editor at 960 x 605 (the positions below are
 // taken at that size) and no preset folder chosen. Returns the default
@@ -35,34 +37,6 @@ juce::File freshMachine (const char* presetFolderName)
     const auto makerFolder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Noxwerk");
     makerFolder.deleteRecursively();
     return makerFolder.getChildFile (presetFolderName);
-}
-
-juce::String xdotoolOutput (const juce::StringArray& args)
-{
-    juce::ChildProcess tool;
-    juce::StringArray all { "xdotool" };
-    all.addArray (args);
-    if (! tool.start (all, juce::ChildProcess::wantStdOut))
-        return {};
-    const auto out = tool.readAllProcessOutput();
-    tool.waitForProcessToFinish (30000);
-    return out;
-}
-
-std::vector<juce::Rectangle<int>> windowsNamed (const juce::String& pattern)
-{
-    std::vector<juce::Rectangle<int>> windows;
-    for (const auto& id : juce::StringArray::fromLines (xdotoolOutput ({ "search", "--onlyvisible", "--name", pattern })))
-    {
-        if (id.trim().isEmpty())
-            continue;
-        juce::StringPairArray values;
-        for (const auto& line : juce::StringArray::fromLines (xdotoolOutput ({ "getwindowgeometry", "--shell", id.trim() })))
-            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-        windows.emplace_back (values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
-                              values["HEIGHT"].getIntValue());
-    }
-    return windows;
 }
 
 bool clickOnScreen (juce::Point<int> at)

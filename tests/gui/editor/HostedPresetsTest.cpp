@@ -4,12 +4,16 @@
 #include "processor/PluginSettingState.h"
 #include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
+#include "support/ScreenWindows.h"
+#include "support/StoredSettings.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 using nox::test::NoxhostSession;
+using nox::test::storedZoom;
+using nox::test::windowsNamed;
 
 juce::PropertiesFile openSettings()
 {
@@ -18,52 +22,12 @@ juce::PropertiesFile openSettings()
     return juce::PropertiesFile (file, PluginSettingState::settingsFileOptions());
 }
 
-double storedZoom()
-{
-    const auto file = PluginSettingState::settingsFileOptions().getDefaultFile();
-    juce::PropertiesFile settings (file, PluginSettingState::settingsFileOptions());
-    return settings.getDoubleValue ("window_scalefactor", -1.0);
-}
-
 // The preset bar's "Menu" button in the editor at 960 x 605: the bar lies at
 // (212, 5) in the main panel, the button at (109, 1, 27, 14) in the bar.
 const juce::Point<int> menuButton { 212 + 109 + 13, 5 + 1 + 7 };
 
-// Runs xdotool and returns what it printed.
-juce::String xdotoolOutput (const juce::StringArray& args)
-{
-    juce::ChildProcess tool;
-    juce::StringArray all { "xdotool" };
-    all.addArray (args);
-    if (! tool.start (all, juce::ChildProcess::wantStdOut))
-        return {};
-    const auto out = tool.readAllProcessOutput();
-    tool.waitForProcessToFinish (30000);
-    return out;
-}
-
-std::vector<juce::Rectangle<int>> windowsNamed (const juce::String& pattern)
-{
-    std::vector<juce::Rectangle<int>> windows;
-    for (const auto& id : juce::StringArray::fromLines (xdotoolOutput ({ "search", "--onlyvisible", "--name", pattern })))
-    {
-        if (id.trim().isEmpty())
-            continue;
-        // "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
-        juce::StringPairArray values;
-        for (const auto& line : juce::StringArray::fromLines (xdotoolOutput ({ "getwindowgeometry", "--shell", id.trim() })))
-            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-        windows.emplace_back (values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
-                              values["HEIGHT"].getIntValue());
-    }
-    return windows;
-}
-
 // The popup menus on screen: the framework names their windows "menu".
 std::vector<juce::Rectangle<int>> menuWindows() { return windowsNamed ("^menu$"); }
-
-// The first visible window of that name, by its geometry on screen.
-std::vector<juce::Rectangle<int>> windowsNamed (const juce::String& pattern);
 
 bool clickOnScreen (juce::Point<int> at)
 {

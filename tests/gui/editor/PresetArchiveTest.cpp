@@ -2,6 +2,7 @@
 // layout, replacing a file in one step, and reading archives that are outside
 // input (foreign, damaged, oversized or inflating past what they declare).
 #include "gui/editor/NoxPresetArchive.h"
+#include "support/FolderNames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ namespace pa = nox::presetarchive;
 
 namespace
 {
+using nox::test::namesIn;
+
 juce::File freshFolder (const juce::String& name)
 {
     auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
@@ -52,15 +55,6 @@ int findBytes (const juce::MemoryBlock& haystack, const juce::MemoryBlock& needl
         if (std::memcmp (h + i, n, needle.getSize()) == 0)
             return (int) i;
     return -1;
-}
-
-juce::StringArray namesIn (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
-        names.add (f.getFileName());
-    names.sort (false);
-    return names;
 }
 
 const juce::String sampleState = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<NOXDRAV2 presetName=\"foo\"/>\r\n";

@@ -4,6 +4,7 @@
 
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/editor/NoxPresetArchive.h"
+#include "support/FolderNames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ using Editor = Noxdrav2AudioProcessorEditor;
 
 namespace
 {
-juce::StringArray namesIn (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
-        names.add (f.getFileName());
-    names.sort (false);
-    return names;
-}
+using nox::test::namesIn;
 
 juce::MemoryBlock hostState (Noxdrav2AudioProcessor& p)
 {
