@@ -5,6 +5,7 @@
 // the preset arrows of the next editor step to it, and the same for the
 // envelope's ".noxmpe" and the step LFO's ".noxpallik3" presets. The dialog is
 // the framework's own file chooser, typed into as a user would.
+#include "support/EditorTargets.h"
 #include "support/ModTestSupport.h"
 #include "processor/ParameterTable.h"
 #include "processor/PluginSettingState.h"
@@ -102,12 +103,10 @@ struct ModTargets
 ModTargets findModTargets (juce::Rectangle<int> hostEditor)
 {
     ModTargets t;
-    Noxdrav2AudioProcessor local;
-    nox::test::useDefaultWindowSettings (local);
-    auto editor = nox::test::openEditor (local);
-    editor->setSize (hostEditor.getWidth(), hostEditor.getHeight());
+    nox::test::EditorTargets where (hostEditor);
+    auto& editor = where.editor;
     editor->setVisible (true);
-    const auto at = [&] (juce::Component& c) { return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+    const auto at = [&] (juce::Component& c) { return where.centreOf (c); };
     auto* modTab = nox::test::findTab (*editor, "MOD");
     if (modTab == nullptr)
         return t;

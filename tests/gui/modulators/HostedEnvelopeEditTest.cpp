@@ -4,6 +4,7 @@
 // drawn points and the pitch bend the host played is what an offline render
 // of that state plays. One click on Undo after a drag saves the envelope as it
 // was before the drag.
+#include "support/EditorTargets.h"
 #include "support/ModTestSupport.h"
 #include "processor/ParameterTable.h"
 #include "support/HostEventList.h"
@@ -69,10 +70,8 @@ struct Targets
 Targets findTargets (juce::Rectangle<int> hostEditor)
 {
     Targets t;
-    Noxdrav2AudioProcessor local;
-    nox::test::useDefaultWindowSettings (local);
-    auto editor = nox::test::openEditor (local);
-    editor->setSize (hostEditor.getWidth(), hostEditor.getHeight());
+    nox::test::EditorTargets where (hostEditor);
+    auto& editor = where.editor;
     auto* modTab = nox::test::findTab (*editor, "MOD");
     if (modTab == nullptr)
         return t;
@@ -80,7 +79,7 @@ Targets findTargets (juce::Rectangle<int> hostEditor)
     editor->addToDesktop (0);
     editor->setVisible (true);
     nox::test::pumpMessages (100);
-    const auto at = [&] (juce::Component& c) { return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+    const auto at = [&] (juce::Component& c) { return where.centreOf (c); };
     nox::test::PeerMouse mouse { *editor };
     t.modTab = at (*modTab);
     mouse.click (*modTab);
@@ -93,8 +92,7 @@ Targets findTargets (juce::Rectangle<int> hostEditor)
     auto& field = unit1.envelopeEditor;
     nox::test::pumpUntil ([&] { return field.isShowing() && field.getHeight() > 40; }, 10000);
     t.field = editor->getLocalArea (&field, field.getLocalBounds());
-    auto* hit = editor->getComponentAt (t.field.getCentre());
-    t.placed = field.getHeight() > 40 && (hit == &field || field.isParentOf (hit));
+    t.placed = field.getHeight() > 40 && where.reaches (t.field.getCentre(), field);
     auto& undo = editor->getMainPanel()->presetBar.editButtons[0];
     t.undo = at (undo);
     t.undoPlaced = editor->getComponentAt (t.undo) == &undo;

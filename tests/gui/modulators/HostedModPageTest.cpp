@@ -1,6 +1,7 @@
 // The modulator page in our host while it plays: real X input routes matrix
 // row 1 from unit 1 to pitch bend and puts unit 1 on its LFO tab; the MIDI the
 // host writes then carries the LFO as pitch bend on the emission grid.
+#include "support/EditorTargets.h"
 #include "support/ModTestSupport.h"
 #include "processor/ParameterTable.h"
 #include "support/HostEventList.h"
@@ -70,17 +71,15 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     const auto screen = host.getEditorScreenBounds();
 
     // Where things are, from an editor of this build at the host's editor size.
-    Noxdrav2AudioProcessor local;
-    nox::test::useDefaultWindowSettings (local);
-    auto editor = nox::test::openEditor (local);
-    editor->setSize (screen.getWidth(), screen.getHeight());
+    nox::test::EditorTargets where (screen);
+    auto& editor = where.editor;
     auto* modTab = nox::test::findTab (*editor, "MOD");
     if (modTab == nullptr)
     {
         host.quit();
         GTEST_SKIP() << "the editor shows no MOD tab yet";
     }
-    const auto at = [&] (juce::Component& c) { return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+    const auto at = [&] (juce::Component& c) { return where.centreOf (c); };
     const auto modTabAt = at (*modTab);
     editor->setTopLeftPosition (0, 0);
     editor->addToDesktop (0);

@@ -3,6 +3,7 @@
 // levels while the host plays, with matrix row 1 routing unit 2 to velocity.
 // The notes the host plays afterwards are those an offline render of the
 // painted levels plays.
+#include "support/EditorTargets.h"
 #include "support/ModTestSupport.h"
 #include "processor/ParameterTable.h"
 #include "support/HostEventList.h"
@@ -27,15 +28,13 @@ struct Targets
 Targets findTargets (juce::Rectangle<int> screen)
 {
     Targets t;
-    Noxdrav2AudioProcessor local;
-    nox::test::useDefaultWindowSettings (local);
-    auto editor = nox::test::openEditor (local);
-    editor->setSize (screen.getWidth(), screen.getHeight());
+    nox::test::EditorTargets where (screen);
+    auto& editor = where.editor;
     editor->setVisible (true);
     auto* modTab = nox::test::findTab (*editor, "MOD");
     if (modTab == nullptr)
         return t;
-    const auto at = [&] (juce::Component& c, juce::Point<int> p) { return editor->getLocalPoint (&c, p); };
+    const auto at = [&] (juce::Component& c, juce::Point<int> p) { return where.at (c, p); };
     t.modTab = at (*modTab, modTab->getLocalBounds().getCentre());
     editor->getMainPanel()->tabs.setCurrentTabIndex (1);
     nox::test::pumpMessages (50);
@@ -55,10 +54,7 @@ Targets findTargets (juce::Rectangle<int> screen)
     t.strokeFrom = at (first, { first.getWidth() / 2, (int) (0.85f * (float) first.getHeight()) });
     t.strokeTo = at (last, { last.getWidth() / 2, (int) (0.15f * (float) last.getHeight()) });
 
-    auto reaches = [&] (juce::Point<int> p, juce::Component& target) {
-        auto* hit = editor->getComponentAt (p);
-        return hit != nullptr && (hit == &target || target.isParentOf (hit));
-    };
+    const auto reaches = [&] (juce::Point<int> p, juce::Component& target) { return where.reaches (p, target); };
     t.placed = reaches (t.biasButton, bias) && reaches (t.strokeFrom, page.stepRow) && reaches (t.strokeTo, page.stepRow);
     return t;
 }

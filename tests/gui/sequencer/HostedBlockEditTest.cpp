@@ -1,13 +1,14 @@
 // Through the real module in our host: a sweep to the top of a block's
 // velocity row and a click that switches a step off, made with real X input
 // while the host plays, reach the notes the host plays.
-#include "support/GuiTestSupport.h"
-#include "gui/editor/NoxDRAV2_MainPanel.h"
-#include "gui/sequencer/NoxDRAV2_SeqBlockUnitPanel.h"
+#include "support/EditorTargets.h"
 #include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace
 {
@@ -24,32 +25,24 @@ struct Targets
 
 Targets findTargets()
 {
-    Noxdrav2AudioProcessor p;
-    nox::test::useDefaultWindowSettings (p);
-    auto editor = nox::test::openEditor (p);
+    nox::test::EditorTargets where;
     // Hit tests need a visible editor; it stays off the desktop.
-    editor->setVisible (true);
+    where.editor->setVisible (true);
+    auto& editor = *where.editor;
     Targets t;
-    auto& view = editor->getMainPanel()->seqPage.blockRow;
-    if (view.blockPanels.isEmpty())
-        return t;
-    auto& block = *view.blockPanels[0];
-    auto& velo = *block.sliderRows[2];
+    std::array<juce::Component*, 4> bars {};
     for (size_t k = 0; k < 4; ++k)
-    {
-        auto& bar = velo.sliders[k];
-        t.velocityTop[k] = editor->getLocalPoint (&bar, juce::Point<int> (bar.getWidth() / 2, 0));
-    }
-    auto& onOff = block.toggleRows.onOffRow.buttons[1];
-    t.secondOnOff = editor->getLocalPoint (&onOff, onOff.getLocalBounds().getCentre());
+        bars[k] = nox::test::findById (editor, "blk1_vel_stp" + juce::String (k + 1));
+    auto* onOff = nox::test::findById (editor, "blk1_onoff_stp2");
+    if (onOff == nullptr || std::find (bars.begin(), bars.end(), nullptr) != bars.end())
+        return t;
+    for (size_t k = 0; k < 4; ++k)
+        t.velocityTop[k] = where.at (*bars[k], { bars[k]->getWidth() / 2, 0 });
+    t.secondOnOff = where.centreOf (*onOff);
     // Every target is where the pointer reaches the control (not scrolled
     // out of view, not covered).
-    auto reaches = [&] (juce::Point<int> at, juce::Component& target) {
-        auto* hit = editor->getComponentAt (at);
-        return hit != nullptr && (hit == &target || target.isParentOf (hit));
-    };
-    t.placed = reaches (t.velocityTop[0].translated (0, 1), velo) && reaches (t.velocityTop[3].translated (0, 1), velo)
-               && reaches (t.secondOnOff, block.toggleRows.onOffRow);
+    t.placed = where.reaches (t.velocityTop[0].translated (0, 1), *bars[0])
+               && where.reaches (t.velocityTop[3].translated (0, 1), *bars[3]) && where.reaches (t.secondOnOff, *onOff);
     return t;
 }
 } // namespace

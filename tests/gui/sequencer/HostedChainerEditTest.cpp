@@ -1,7 +1,7 @@
 // Through the real module in our host: a real drag across the chainer grid
 // paints block 3 on chainer steps 1..4 and a real click makes step 8 a rest
 // while the host plays; the notes the host plays follow the painted chain.
-#include "support/GuiTestSupport.h"
+#include "support/EditorTargets.h"
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
 #include "support/HostEventList.h"
@@ -52,13 +52,11 @@ struct Targets
 
 Targets findTargets()
 {
-    Noxdrav2AudioProcessor p;
-    nox::test::useDefaultWindowSettings (p);
-    auto editor = nox::test::openEditor (p);
+    nox::test::EditorTargets where;
     // Hit tests need a visible editor; it stays off the desktop.
-    editor->setVisible (true);
+    where.editor->setVisible (true);
     Targets t;
-    auto& chainer = editor->getMainPanel()->seqPage.stripContainer.chainerEditor;
+    auto& chainer = where.editor->getMainPanel()->seqPage.stripContainer.chainerEditor;
     if (chainer.grid == nullptr)
         return t;
     auto& area = chainer.grid->cellArea;
@@ -66,16 +64,13 @@ Targets findTargets()
     auto cell = [&] (int step, int row) {
         const auto col = area.columns[(size_t) step];
         const int y = col.getY() + (NoxGridPanelComp::numRows - 1 - row) * area.rowHeight + area.rowHeight / 2;
-        return editor->getLocalPoint (&area, juce::Point<int> (col.getCentreX(), y));
+        return where.at (area, { col.getCentreX(), y });
     };
     t.firstStepBlock3 = cell (0, 2);
     t.fourthStepBlock3 = cell (3, 2);
     t.eighthStepRest = cell (7, 9);
     // Every target is where the pointer reaches the grid (in view, not covered).
-    auto reaches = [&] (juce::Point<int> at) {
-        auto* hit = editor->getComponentAt (at);
-        return hit != nullptr && (hit == &area || area.isParentOf (hit));
-    };
+    auto reaches = [&] (juce::Point<int> at) { return where.reaches (at, area); };
     t.placed = area.rowHeight >= 4 && reaches (t.firstStepBlock3) && reaches (t.fourthStepBlock3) && reaches (t.eighthStepRest);
     return t;
 }

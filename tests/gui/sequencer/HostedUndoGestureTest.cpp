@@ -2,14 +2,16 @@
 // (every pointer move handled before the next): a sweep over block 1's
 // velocity row and a paint over the chainer grid are each taken back by one
 // click on Undo, to the values from before them.
-#include "support/GuiTestSupport.h"
+#include "support/EditorTargets.h"
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/sequencer/NoxDRAV2_BcMainPanel.h"
-#include "gui/sequencer/NoxDRAV2_SeqBlockUnitPanel.h"
 #include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace
 {
@@ -29,45 +31,40 @@ constexpr int paintedRows[6] = { 2, 7, 9, 4, 8, 6 };
 
 Targets findTargets()
 {
-    Noxdrav2AudioProcessor p;
-    nox::test::useDefaultWindowSettings (p);
-    auto editor = nox::test::openEditor (p);
+    nox::test::EditorTargets where;
     // Hit tests need a visible editor; it stays off the desktop.
-    editor->setVisible (true);
+    where.editor->setVisible (true);
+    auto& editor = *where.editor;
     Targets t;
-    auto* main = editor->getMainPanel();
-    auto& view = main->seqPage.blockRow;
-    auto& chainer = main->seqPage.stripContainer.chainerEditor;
-    if (view.blockPanels.isEmpty() || chainer.grid == nullptr)
+    auto& chainer = editor.getMainPanel()->seqPage.stripContainer.chainerEditor;
+    std::array<juce::Component*, 4> bars {};
+    for (size_t k = 0; k < 4; ++k)
+        bars[k] = nox::test::findById (editor, "blk1_vel_stp" + juce::String (k + 1));
+    auto* undo = nox::test::findById (editor, "undo");
+    if (chainer.grid == nullptr || undo == nullptr || std::find (bars.begin(), bars.end(), nullptr) != bars.end())
         return t;
-    auto& velo = *view.blockPanels[0]->sliderRows[2];
     for (size_t k = 0; k < 4; ++k)
     {
-        auto& bar = velo.sliders[k];
-        t.velocityTop[k] = editor->getLocalPoint (&bar, juce::Point<int> (bar.getWidth() / 2, bar.getHeight() / 8));
-        t.velocityBottom[k] = editor->getLocalPoint (&bar, juce::Point<int> (bar.getWidth() / 2, bar.getHeight() * 7 / 8));
+        auto& bar = *bars[k];
+        t.velocityTop[k] = where.at (bar, { bar.getWidth() / 2, bar.getHeight() / 8 });
+        t.velocityBottom[k] = where.at (bar, { bar.getWidth() / 2, bar.getHeight() * 7 / 8 });
     }
-    auto& undo = main->presetBar.editButtons[0];
-    t.undo = editor->getLocalPoint (&undo, undo.getLocalBounds().getCentre());
+    t.undo = where.centreOf (*undo);
 
     auto& area = chainer.grid->cellArea;
     for (size_t k = 0; k < t.cells.size(); ++k)
     {
         const auto col = area.columns[k];
         const int y = col.getY() + (NoxGridPanelComp::numRows - 1 - paintedRows[k]) * area.rowHeight + area.rowHeight / 2;
-        t.cells[k] = editor->getLocalPoint (&area, juce::Point<int> (col.getCentreX(), y));
+        t.cells[k] = where.at (area, { col.getCentreX(), y });
     }
 
     // Every target is where the pointer reaches the control (in view, not covered).
-    auto reaches = [&] (juce::Point<int> at, juce::Component& target) {
-        auto* hit = editor->getComponentAt (at);
-        return hit != nullptr && (hit == &target || target.isParentOf (hit));
-    };
-    t.placed = area.rowHeight >= 4 && reaches (t.undo, undo);
+    t.placed = area.rowHeight >= 4 && where.reaches (t.undo, *undo);
     for (size_t k = 0; k < 4; ++k)
-        t.placed = t.placed && reaches (t.velocityTop[k], velo) && reaches (t.velocityBottom[k], velo);
+        t.placed = t.placed && where.reaches (t.velocityTop[k], *bars[k]) && where.reaches (t.velocityBottom[k], *bars[k]);
     for (const auto& c : t.cells)
-        t.placed = t.placed && reaches (c, area);
+        t.placed = t.placed && where.reaches (c, area);
     return t;
 }
 
