@@ -1,6 +1,7 @@
 // The envelope pages of units 1 and 2 in the editor with drawn envelopes and
 // the playing position, the envelope preset menu open, and the overwrite
 // question answered with OK and with Cancel on the real asynchronous box.
+#include "support/EnvelopeTrees.h"
 #include "support/ModTestSupport.h"
 #include "support/FakePlayHead.h"
 
@@ -15,21 +16,6 @@ using namespace nox::test;
 namespace
 {
 constexpr int deadlineMs = 10000;
-
-juce::ValueTree pointsOf (int unit, std::initializer_list<std::tuple<double, double, bool>> points)
-{
-    juce::ValueTree t ("mpe" + juce::String (unit + 1));
-    int i = 0;
-    for (const auto& [x, y, b] : points)
-    {
-        juce::ValueTree c ("poinst" + juce::String (++i));
-        c.setProperty ("xfactor", x, nullptr);
-        c.setProperty ("yfactor", y, nullptr);
-        c.setProperty ("breakflag", b ? 1 : 0, nullptr);
-        t.appendChild (c, nullptr);
-    }
-    return t;
-}
 
 // The top-level windows other than the editor (menus, alert boxes).
 std::vector<juce::Component*> otherWindows (const juce::Component& editor)
@@ -71,7 +57,7 @@ struct EnvelopeScreens : ::testing::Test
         ASSERT_TRUE (root.getChildFile ("Bass").getChildFile ("Deep").createDirectory());
         for (const auto* name : { "Pluck", "Swell", "Bass/Wobble", "Bass/Deep/Sub" })
             ASSERT_TRUE (root.getChildFile (juce::String (name) + ".noxmpe")
-                             .replaceWithText (pointsOf (0, { { 0.0, 1.0, true }, { 0.5, 0.0, true } }).toXmlString()));
+                             .replaceWithText (envelopeTree (0, { { 0.0, 1.0, true }, { 0.5, 0.0, true } }).toXmlString()));
     }
     void TearDown() override { root.deleteRecursively(); }
 
@@ -94,9 +80,9 @@ TEST_F (EnvelopeScreens, DrawnPagesMenuAndOverwriteBox)
         auto& unit1 = w.unit (0).mpePanel;
         auto& unit2 = w.unit (1).mpePanel;
         ASSERT_TRUE (pumpUntil ([&] { return unit1.isShowing() && unit2.isShowing(); }, deadlineMs));
-        unit1.envelopeEditor.loadPointTree (pointsOf (0, { { 0.0, 0.9, true }, { 0.12, 0.1, true }, { 0.3, 0.05, false },
+        unit1.envelopeEditor.loadPointTree (envelopeTree (0, { { 0.0, 0.9, true }, { 0.12, 0.1, true }, { 0.3, 0.05, false },
                                                            { 0.45, 0.55, true }, { 0.7, 0.3, false }, { 0.92, 0.85, true } }));
-        unit2.envelopeEditor.loadPointTree (pointsOf (1, { { 0.0, 1.0, true }, { 0.25, 0.2, true }, { 0.5, 0.7, true },
+        unit2.envelopeEditor.loadPointTree (envelopeTree (1, { { 0.0, 1.0, true }, { 0.25, 0.2, true }, { 0.5, 0.7, true },
                                                            { 0.75, 0.1, true } }));
         unit1.presetNameValue = "Pluck";
         ASSERT_TRUE (pumpUntil ([&] { return ! unit1.envelopeEditor.isRenderPending() && ! unit2.envelopeEditor.isRenderPending(); },

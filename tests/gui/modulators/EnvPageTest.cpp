@@ -3,6 +3,7 @@
 // preset file's name only), the reload after every applied state, and preset
 // files that hold no envelope.
 #include "support/ModTestSupport.h"
+#include "support/EnvelopeTrees.h"
 #include "support/UndoTestSupport.h"
 
 #include "gui/modulators/NoxMod2_MpePanel.h"
@@ -22,27 +23,7 @@ using namespace nox::test;
 constexpr int deadlineMs = 10000;
 constexpr int envelopeTab = 3;
 
-using Point = std::tuple<double, double, bool>;
-
-juce::ValueTree envelopeTree (int unit, const std::vector<Point>& points, const juce::String& name = {},
-                              const juce::String& file = {})
-{
-    juce::ValueTree t ("mpe" + juce::String (unit + 1));
-    int i = 0;
-    for (const auto& [x, y, b] : points)
-    {
-        juce::ValueTree c ("poinst" + juce::String (++i));
-        c.setProperty ("xfactor", x, nullptr);
-        c.setProperty ("yfactor", y, nullptr);
-        c.setProperty ("breakflag", b ? 1 : 0, nullptr);
-        t.appendChild (c, nullptr);
-    }
-    if (name.isNotEmpty())
-        t.setProperty ("presetname", name, nullptr);
-    if (file.isNotEmpty())
-        t.setProperty ("loadedpresetpath", file, nullptr);
-    return t;
-}
+using Point = EnvelopePoint;
 
 const std::vector<Point> rampDown { { 0.0, 0.0, true }, { 0.4, 0.3, false }, { 0.7, 0.8, true } };
 const std::vector<Point> twoSteps { { 0.0, 1.0, true }, { 0.25, 0.1, true }, { 0.5, 0.6, true }, { 0.9, 0.2, true } };

@@ -1,5 +1,6 @@
 // The two-value slider attachment: both directions for both thumbs, gestures
 // and undo steps of real drags, and parameter changes from another thread.
+#include "core/UnhostedProcessor.h"
 #include "gui/toolkit/TwoValueSliderAttachment.h"
 #include "support/GuiTestSupport.h"
 #include "support/UndoTestSupport.h"
@@ -17,7 +18,7 @@ using nox::test::pumpUntil;
 
 // A processor with the two parameters of a range: a minimum over 0..1 and a
 // maximum over 0..4.
-class RangeProcessor : public juce::AudioProcessor
+class RangeProcessor : public UnhostedProcessor
 {
 public:
     RangeProcessor()
@@ -32,21 +33,6 @@ public:
     }
 
     const juce::String getName() const override { return "range"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::RangedAudioParameter& param (const char* id) { return *state.getParameter (id); }
     float value (const char* id) { return param (id).convertFrom0to1 (param (id).getValue()); }
