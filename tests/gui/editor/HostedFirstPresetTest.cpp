@@ -11,6 +11,7 @@
 #include "processor/PluginSettingState.h"
 #include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
+#include "support/PresetBarPlaces.h"
 #include "support/ScreenWindows.h"
 
 #include <gtest/gtest.h>
@@ -146,9 +147,8 @@ int envelopePointsInState (const juce::File& hostState)
     return points != nullptr ? points->getNumChildElements() : -1;
 }
 
-// The preset bar's buttons in the editor at 960 x 605 (bar at (212, 5)).
-const juce::Point<int> saveAsButton { 212 + 332 + 22, 5 + 1 + 7 };
-const juce::Point<int> nextPresetButton { 212 + 286 + 6, 5 + 1 + 7 };
+using nox::test::presetbar::nextPresetButton;
+using nox::test::presetbar::saveAsButton;
 } // namespace
 
 TEST (HostedFirstPreset, SaveAsPutsThePresetInTheNewPresetFolderAndTheArrowsFindIt)

@@ -4,6 +4,7 @@
 #include "processor/PluginSettingState.h"
 #include "support/HostEventList.h"
 #include "support/NoxhostSession.h"
+#include "support/PresetBarPlaces.h"
 #include "support/ScreenWindows.h"
 #include "support/StoredSettings.h"
 
@@ -22,9 +23,7 @@ juce::PropertiesFile openSettings()
     return juce::PropertiesFile (file, PluginSettingState::settingsFileOptions());
 }
 
-// The preset bar's "Menu" button in the editor at 960 x 605: the bar lies at
-// (212, 5) in the main panel, the button at (109, 1, 27, 14) in the bar.
-const juce::Point<int> menuButton { 212 + 109 + 13, 5 + 1 + 7 };
+using nox::test::presetbar::menuButton;
 
 // The popup menus on screen: the framework names their windows "menu".
 std::vector<juce::Rectangle<int>> menuWindows() { return windowsNamed ("^menu$"); }
@@ -94,9 +93,8 @@ juce::StringArray playedEvents (const juce::File& state, const juce::File& txt)
     return events;
 }
 
-// The preset bar's buttons in the editor at 960 x 605 (bar at (212, 5)).
-const juce::Point<int> saveAsButton { 212 + 332 + 22, 5 + 1 + 7 };
-const juce::Point<int> nextPresetButton { 212 + 286 + 6, 5 + 1 + 7 };
+using nox::test::presetbar::nextPresetButton;
+using nox::test::presetbar::saveAsButton;
 } // namespace
 
 TEST (HostedPresets, APresetSavedFromTheEditorLoadsTheSamePatternAgain)
