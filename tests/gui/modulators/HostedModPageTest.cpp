@@ -88,22 +88,25 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     nox::test::PeerMouse mouse { *editor };
     mouse.click (*modTab);
     auto& page = editor->getMainPanel()->modPage;
-    auto& row = *page.matrixPanel.viewPanel.rows[0];
+    auto* sourceBox = nox::test::findById (*editor, "modmx1_src");
+    auto* targetBox = nox::test::findById (*editor, "modmx1_trg");
+    ASSERT_NE (sourceBox, nullptr);
+    ASSERT_NE (targetBox, nullptr);
     auto& unit1 = *page.tabPages[0]->unitPanels[0];
-    const auto sourceAt = at (row.sourceBox);
-    const auto targetAt = at (row.targetBox);
+    const auto sourceAt = at (*sourceBox);
+    const auto targetAt = at (*targetBox);
     auto* lfoTab = unit1.tabs.getTabbedButtonBar().getTabButton (0);
     ASSERT_NE (lfoTab, nullptr);
     const auto lfoTabAt = at (*lfoTab);
 
     // The menu items' places: open the same popups here and measure them.
-    mouse.click (row.sourceBox);
+    mouse.click (*sourceBox);
     ASSERT_TRUE (nox::test::pumpUntil ([&] { return menuWindows (*editor).size() == 1; }, 10000));
     const auto mod1At = itemCentre (*menuWindows (*editor)[0], 1, 5, *editor);
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE (nox::test::pumpUntil ([&] { return menuWindows (*editor).empty(); }, 10000));
 
-    mouse.click (row.targetBox);
+    mouse.click (*targetBox);
     ASSERT_TRUE (nox::test::pumpUntil ([&] { return menuWindows (*editor).size() == 1; }, 10000));
     auto* top = menuWindows (*editor)[0];
     const auto midiAt = itemCentre (*top, 3, 5, *editor);

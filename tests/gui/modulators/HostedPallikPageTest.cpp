@@ -49,8 +49,12 @@ Targets findTargets (juce::Rectangle<int> screen)
     auto& bias = *page.waveSelector.buttons[12];
     t.biasButton = at (bias, bias.getLocalBounds().getCentre());
     // A diagonal from low on step 1 to high on step 16.
-    auto& first = page.stepRow.valueSliders.front();
-    auto& last = page.stepRow.valueSliders.back();
+    auto* firstStep = nox::test::findById (page, "mod2_slfo_vl1");
+    auto* lastStep = nox::test::findById (page, "mod2_slfo_vl16");
+    if (firstStep == nullptr || lastStep == nullptr)
+        return t;
+    auto& first = *firstStep;
+    auto& last = *lastStep;
     t.strokeFrom = at (first, { first.getWidth() / 2, (int) (0.85f * (float) first.getHeight()) });
     t.strokeTo = at (last, { last.getWidth() / 2, (int) (0.15f * (float) last.getHeight()) });
 
