@@ -39,10 +39,12 @@ Targets findTargets()
     for (size_t k = 0; k < 4; ++k)
         t.velocityTop[k] = where.at (*bars[k], { bars[k]->getWidth() / 2, 0 });
     t.secondOnOff = where.centreOf (*onOff);
-    // Every target is where the pointer reaches the control (not scrolled
-    // out of view, not covered).
-    t.placed = where.reaches (t.velocityTop[0].translated (0, 1), *bars[0])
-               && where.reaches (t.velocityTop[3].translated (0, 1), *bars[3]) && where.reaches (t.secondOnOff, *onOff);
+    // Every target is where the pointer reaches the row that takes its
+    // input (not scrolled out of view, not covered).
+    auto& velocityRow = *bars[0]->getParentComponent();
+    auto& onOffRow = *onOff->getParentComponent();
+    t.placed = where.reaches (t.velocityTop[0].translated (0, 1), velocityRow)
+               && where.reaches (t.velocityTop[3].translated (0, 1), velocityRow) && where.reaches (t.secondOnOff, onOffRow);
     return t;
 }
 } // namespace

@@ -60,9 +60,11 @@ Targets findTargets()
     }
 
     // Every target is where the pointer reaches the control (in view, not covered).
+    // The velocity row takes the sweep (its bars leave the input to it).
+    auto& velocityRow = *bars[0]->getParentComponent();
     t.placed = area.rowHeight >= 4 && where.reaches (t.undo, *undo);
     for (size_t k = 0; k < 4; ++k)
-        t.placed = t.placed && where.reaches (t.velocityTop[k], *bars[k]) && where.reaches (t.velocityBottom[k], *bars[k]);
+        t.placed = t.placed && where.reaches (t.velocityTop[k], velocityRow) && where.reaches (t.velocityBottom[k], velocityRow);
     for (const auto& c : t.cells)
         t.placed = t.placed && where.reaches (c, area);
     return t;
