@@ -78,7 +78,8 @@ build_preset() {
     # Under ThreadSanitizer the whole editor suite runs far past the time
     # budget; of the editor tests that configuration builds and runs the
     # concurrency stress test, the one that proves the threads share nothing
-    # unsynchronised.
+    # unsynchronised. The suites of the tests that start our host (label
+    # hosted, which the preset leaves out) are not built either.
     nice -n 10 cmake --build --preset "$preset" -j "$jobs" --target \
       nox_tests_processor nox_tests_engine nox_tests_modulation nox_tests_integration \
       nox_tests_concurrency
@@ -96,9 +97,10 @@ test_preset() {
       scripts/run-windows-tests.sh "$preset" || echo "$preset" >>"$logdir/$preset.failed"
       ;;
     *)
-      # A suite that was not built stands in the test list as <suite>_NOT_BUILT.
+      # A suite that was not built stands in the test list as <suite>_NOT_BUILT,
+      # with no label.
       local exclude=()
-      [ "$preset" = "tsan" ] && exclude=(-E '^nox_tests_gui_NOT_BUILT$')
+      [ "$preset" = "tsan" ] && exclude=(-E '^nox_tests_(gui|gui_hosted|integration_hosted)_NOT_BUILT$')
       ctest --preset "$preset" -j "$jobs" -LE gui "${exclude[@]}" || echo "$preset" >>"$logdir/$preset.failed"
       local tested=$SECONDS
       run_gui_tests "$preset" "${exclude[@]}" || echo "$preset (gui)" >>"$logdir/$preset.failed"

@@ -3,7 +3,7 @@
 // matrix rows), and the message thread opens and closes the editor, loads
 // states and edits. Run under ThreadSanitizer (the tsan preset) it proves the
 // threads share nothing unsynchronised; elsewhere it proves nothing breaks.
-#include "gui/GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include "processor/ParameterTable.h"
 #include "support/FakePlayHead.h"

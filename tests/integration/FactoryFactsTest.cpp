@@ -1,48 +1,13 @@
 // The factory facts a host reads from the built bundle, checked in this process
-// through JUCE's VST3 hosting and through noxhost's "info" command.
+// through JUCE's VST3 hosting (noxhost's "info": FactoryFactsThroughNoxhostTest.cpp).
+#include "FactoryFacts.h"
 #include "HostedBundle.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-namespace
-{
-using Facts = std::map<juce::String, juce::String>;
-
-const Facts& expectedFacts()
-{
-    static const Facts facts {
-        { "name", "NOX-DRAV2" },
-        { "vendor", "Noxwerk" },
-        { "category", "Instrument|Tools" },
-        { "version", "1.6.5" },
-        { "format", "VST3" },
-        { "instrument", "yes" },
-        { "inputs", "0" },
-        { "outputs", "2" },
-        { "input buses", "0" },
-        { "output buses", "1" },
-        { "output bus 1", "Output, 2 channels" },
-        { "midi in", "yes" },
-        { "midi out", "yes" },
-        { "plug-in parameters", "1373" },
-    };
-    return facts;
-}
-
-juce::String yesNo (bool b) { return b ? "yes" : "no"; }
-
-void expectFacts (const Facts& actual, const char* source)
-{
-    for (const auto& [key, value] : expectedFacts())
-    {
-        const auto it = actual.find (key);
-        ASSERT_NE (it, actual.end()) << source << " has no \"" << key << "\"";
-        EXPECT_EQ (it->second, value) << source << ": " << key;
-    }
-}
-} // namespace
+using namespace nox::test::factory;
 
 TEST (BundleFactory, HostedInstanceReportsTheFactoryFacts)
 {
@@ -77,17 +42,4 @@ TEST (BundleFactory, HostedInstanceReportsTheFactoryFacts)
     EXPECT_EQ (instance->getName(), "NOX-DRAV2");
     EXPECT_EQ (instance->getTotalNumInputChannels(), 0);
     EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
-}
-
-TEST (BundleFactory, NoxhostInfoReportsTheFactoryFacts)
-{
-    const auto run = nox::test::runHost ({ "info", nox::test::builtBundle().getFullPathName() });
-    ASSERT_EQ (run.exitCode, 0) << run.output;
-
-    Facts facts;
-    for (const auto& line : juce::StringArray::fromLines (run.output))
-        if (line.contains (": "))
-            facts[line.upToFirstOccurrenceOf (": ", false, false)] = line.fromFirstOccurrenceOf (": ", false, false);
-
-    expectFacts (facts, "noxhost info");
 }

@@ -41,4 +41,8 @@ HostRun runHost (const juce::StringArray& arguments, bool wantErrors = false);
 
 // Normalised value of a plain value in a parameter's table range.
 float normalisedTableValue (int index, float plainValue);
+
+// The MIDI-CC parameters JUCE's VST3 wrapper adds after the table and the
+// bypass: 130 for each of the 16 channels.
+constexpr int juceMidiCcParameters = 16 * 130;
 } // namespace nox::test

@@ -1,6 +1,7 @@
 // The parameter list a host sees through the VST3 boundary: the 1373 table
 // entries first, in table order with their names, defaults and ranges, then
-// JUCE's own bypass and MIDI-CC parameters.
+// JUCE's own bypass and MIDI-CC parameters (noxhost's "params":
+// ParametersThroughNoxhostTest.cpp).
 #include "HostedBundle.h"
 
 #include "processor/ParameterTable.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-constexpr int juceMidiCcParameters = 16 * 130;
-
 bool isJuceParameter (juce::AudioPluginInstance& instance, const juce::AudioProcessorParameter& p)
 {
     return &p == instance.getBypassParameter() || p.getName (64).startsWith ("MIDI CC ");
@@ -52,36 +51,7 @@ TEST (BundleParameters, JuceBypassAndMidiCcParametersFollowTheTable)
 
     ASSERT_NE (instance->getBypassParameter(), nullptr);
     EXPECT_GE (params.indexOf (instance->getBypassParameter()), ParameterTable::numParameters);
-    EXPECT_EQ (params.size(), ParameterTable::numParameters + 1 + juceMidiCcParameters);
+    EXPECT_EQ (params.size(), ParameterTable::numParameters + 1 + nox::test::juceMidiCcParameters);
     for (int i = ParameterTable::numParameters; i < params.size(); ++i)
         EXPECT_TRUE (isJuceParameter (*instance, *params[i])) << "index " << i << ": " << params[i]->getName (64);
-}
-
-TEST (BundleParameters, NoxhostListsTheTableInOrder)
-{
-    const auto run = nox::test::runHost ({ "params", nox::test::builtBundle().getFullPathName() });
-    ASSERT_EQ (run.exitCode, 0) << run.output;
-
-    const ParameterTable table;
-    int rows = 0;
-    for (const auto& line : juce::StringArray::fromLines (run.output))
-    {
-        if (line.isEmpty() || line.startsWith ("#"))
-            continue;
-        const auto fields = juce::StringArray::fromTokens (line, "\t", "");
-        ASSERT_EQ (fields.size(), 7) << line;
-        const auto index = fields[0].getIntValue();
-        ASSERT_EQ (index, rows) << "rows in index order";
-        ++rows;
-        if (index >= ParameterTable::numParameters)
-        {
-            EXPECT_EQ (fields[6], "wrapper") << line;
-            continue;
-        }
-        EXPECT_EQ (fields[6], "plug-in") << line;
-        EXPECT_EQ (fields[1], table.parameterNames[index]) << line;
-        EXPECT_NEAR (fields[2].getFloatValue(), nox::test::normalisedTableValue (index, table.defaultValues[index]), 1.0e-5) << line;
-        EXPECT_NEAR (fields[3].getFloatValue(), table.defaultValues[index], 1.0e-5) << line;
-    }
-    EXPECT_EQ (rows, ParameterTable::numParameters + 1 + juceMidiCcParameters);
 }

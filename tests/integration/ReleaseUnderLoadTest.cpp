@@ -1,9 +1,11 @@
-// Many instances created, played and released while other threads keep every
-// core busy, in our host in child processes and through JUCE's VST3 hosting in
-// this process: a host that unloads the plug-in always gets control back.
+// Many instances created, played and released through JUCE's VST3 hosting in
+// this process while other threads keep every core busy (our host in child
+// processes: ReleaseUnderLoadThroughNoxhostTest.cpp): a host that unloads the
+// plug-in always gets control back.
 // Nothing here waits a fixed time; every wait ends when its condition holds,
 // and only a generous deadline turns a hang into a failure.
 #include "HostedBundle.h"
+#include "ReleaseUnderLoad.h"
 #include "support/FakePlayHead.h"
 
 #include <gtest/gtest.h>
@@ -19,36 +21,7 @@
 
 namespace
 {
-constexpr int deadlineMs = 120000;
-
-// Busy threads on every core, so that the plug-in's own threads start, run
-// and end late and in every order.
-class CpuLoad
-{
-public:
-    CpuLoad()
-    {
-        const auto count = juce::jmax (2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < count; ++i)
-            threads.emplace_back ([this] {
-                volatile double x = 1.0;
-                while (! stop.load (std::memory_order_relaxed))
-                    for (int k = 0; k < 10000; ++k)
-                        x = x * 1.0000001 + 1.0e-9;
-            });
-    }
-
-    ~CpuLoad()
-    {
-        stop = true;
-        for (auto& t : threads)
-            t.join();
-    }
-
-private:
-    std::atomic<bool> stop { false };
-    std::vector<std::thread> threads;
-};
+using namespace nox::test::release;
 
 // Ends the test process with a message when the work it watches does not
 // finish before the deadline: a release that never returns cannot be failed
@@ -86,69 +59,7 @@ private:
     bool done = false;
     std::thread watcher;
 };
-
-#if JUCE_WINDOWS
-// Every child is a Windows program under wine there, which starts slowly.
-constexpr int childRuns = 8;
-constexpr int hostedRuns = 6;
-#elif defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-// Every instance runs many times slower under a sanitizer.
-constexpr int childRuns = 16;
-constexpr int hostedRuns = 6;
-#else
-constexpr int childRuns = 48;
-constexpr int hostedRuns = 16;
-#endif
-constexpr int childrenAtOnce = 8;
 } // namespace
-
-TEST (ReleaseUnderLoad, OurHostExitsAfterEveryPlayThroughNoxhost)
-{
-    const CpuLoad load;
-    const juce::TemporaryFile folderName;
-    const auto folder = folderName.getFile();
-    ASSERT_TRUE (folder.createDirectory());
-
-    struct Child
-    {
-        std::unique_ptr<juce::ChildProcess> process;
-        juce::File output;
-        juce::uint32 started = 0;
-    };
-    std::vector<Child> running;
-    int started = 0, finished = 0;
-    while (finished < childRuns)
-    {
-        while (started < childRuns && (int) running.size() < childrenAtOnce)
-        {
-            Child c;
-            c.output = folder.getChildFile ("play-" + juce::String (started) + ".txt");
-            c.process = std::make_unique<juce::ChildProcess>();
-            const juce::StringArray command { nox::test::hostExecutable().getFullPathName(), "play",
-                                              nox::test::builtBundle().getFullPathName(), "--bars", "1",
-                                              "--out-txt", c.output.getFullPathName() };
-            ASSERT_TRUE (c.process->start (command, 0)) << "cannot start our host";
-            c.started = juce::Time::getMillisecondCounter();
-            running.push_back (std::move (c));
-            ++started;
-        }
-
-        // The oldest child first; the others run on meanwhile.
-        auto& c = running.front();
-        const auto waited = (int) (juce::Time::getMillisecondCounter() - c.started);
-        if (! c.process->waitForProcessToFinish (juce::jmax (1, deadlineMs - waited)))
-        {
-            c.process->kill();
-            FAIL() << "our host did not exit within " << deadlineMs / 1000 << " s after play; its output "
-                   << (c.output.getSize() > 0 ? "was written" : "was not written");
-        }
-        EXPECT_EQ (c.process->getExitCode(), 0u);
-        EXPECT_GT (c.output.getSize(), 0) << c.output.getFullPathName();
-        running.erase (running.begin());
-        ++finished;
-    }
-    folder.deleteRecursively();
-}
 
 TEST (ReleaseUnderLoad, EveryVst3InstanceIsReleasedWhileTheCoresAreBusy)
 {

@@ -9,45 +9,20 @@
 #include "HostedBundle.h"
 #include "MessagePump.h"
 #include "support/FakePlayHead.h"
+#include "support/StateRestoration.h"
 
 #include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace
 {
+using nox::test::runBesideTheMessageLoop;
+
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr int deadlineMs = 30000;
-
-// Runs the job on a thread of its own while this (the message) thread runs
-// the message loop; returns once the job has finished.
-void runBesideTheMessageLoop (const std::function<void()>& job)
-{
-    std::atomic<bool> finished { false };
-    std::thread worker ([&] {
-        job();
-        finished.store (true);
-    });
-    const bool done = nox::host::pumpUntil ([&] { return finished.load(); }, deadlineMs);
-    worker.join();
-    EXPECT_TRUE (done) << "the background job took too long";
-}
-
-// Half a step of the parameter's normalised range (a little for continuous
-// ones): the host keeps the value it set, the plug-in the value snapped to
-// its step, and a restored state shows the plug-in's.
-float tolerance (const ParameterTable& table, int index)
-{
-    const auto& range = table.parameterRanges.getReference (index);
-    if (range.interval > 0.0f)
-        return 0.5f * range.interval / (range.end - range.start) + 1.0e-5f;
-    return 1.0e-4f;
-}
 } // namespace
 
 TEST (BundleStateRestoration, ValuesSavedAfterRandomisationOffTheMessageThreadComeBack)
@@ -65,15 +40,9 @@ TEST (BundleStateRestoration, ValuesSavedAfterRandomisationOffTheMessageThreadCo
         instance->setPlayHead (&playHead);
         instance->prepareToPlay (sampleRate, blockSize);
 
-        const auto& all = instance->getParameters();
-        ASSERT_GE (all.size(), ParameterTable::numParameters);
-        std::vector<juce::AudioProcessorParameter*> params (all.begin(), all.begin() + ParameterTable::numParameters);
-
-        juce::Random random (seed);
-        auto randomiseAll = [&] {
-            for (auto* p : params)
-                p->setValue (random.nextFloat());
-        };
+        ASSERT_GE (instance->getParameters().size(), ParameterTable::numParameters);
+        nox::test::TableParameters params (*instance, seed);
+        auto randomiseAll = [&] { params.randomiseAll(); };
 
         // A validator processes on its own thread, then randomises there.
         runBesideTheMessageLoop ([&] {
@@ -93,9 +62,7 @@ TEST (BundleStateRestoration, ValuesSavedAfterRandomisationOffTheMessageThreadCo
         // What the host reads once the plug-in's reports of the saved values
         // have reached it.
         nox::host::pumpMessages (400);
-        std::vector<float> expected;
-        for (auto* p : params)
-            expected.push_back (p->getValue());
+        const auto expected = params.values();
 
         runBesideTheMessageLoop (randomiseAll);
         instance->setStateInformation (saved.getData(), (int) saved.getSize());
@@ -103,15 +70,7 @@ TEST (BundleStateRestoration, ValuesSavedAfterRandomisationOffTheMessageThreadCo
         // times.
         nox::host::pumpMessages (400);
 
-        int wrong = 0;
-        for (size_t i = 0; i < params.size(); ++i)
-        {
-            const float actual = params[i]->getValue();
-            if (std::abs (actual - expected[i]) > tolerance (table, (int) i) && ++wrong <= 10)
-                ADD_FAILURE() << table.parameterIds[(int) i] << " (index " << i << ") not restored: expected "
-                              << expected[i] << ", actual " << actual;
-        }
-        EXPECT_EQ (wrong, 0) << "parameters not restored";
+        EXPECT_EQ (params.countNotRestored (table, expected, 10), 0) << "parameters not restored";
 
         instance->releaseResources();
         instance->setPlayHead (nullptr);

@@ -2,11 +2,14 @@
 #include "HostedBundle.h"
 
 #include "processor/ParameterTable.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using nox::test::stateOf;
+
 struct Change
 {
     int index;
@@ -33,13 +36,6 @@ void applyChanges (juce::AudioPluginInstance& instance)
         p->setValueNotifyingHost (nox::test::normalisedTableValue (c.index, c.plainValue));
         p->endChangeGesture();
     }
-}
-
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
-    return state;
 }
 
 void expectChangedValues (juce::AudioPluginInstance& instance)

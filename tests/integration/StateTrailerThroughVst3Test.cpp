@@ -6,6 +6,7 @@
 #include "MessagePump.h"
 
 #include "processor/ParameterTable.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,12 @@
 
 namespace
 {
+using nox::test::stateOf;
+
 constexpr const char* trailerIdentifier = "JUCEPrivateData";
 constexpr size_t identifierSize = 15;
 // Leading zero, size field and identifier.
 constexpr size_t trailerOverhead = 8 + 8 + identifierSize;
-
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
-    return state;
-}
 
 juce::MemoryBlock componentBlobOf (const juce::MemoryBlock& hostState)
 {

@@ -1,6 +1,7 @@
 #include "processor/EditedStateSetup.h"
 #include "processor/PluginProcessor.h"
 #include "processor/StateScreen.h"
+#include "support/SavedState.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@ namespace
 {
 using P = Noxdrav2AudioProcessor;
 using nox::test::editedstate::editEverything;
-
-juce::MemoryBlock stateOf (P& p)
-{
-    juce::MemoryBlock m;
-    p.getStateInformation (m);
-    return m;
-}
+using nox::test::stateOf;
 
 void load (P& p, const juce::MemoryBlock& m)
 {

@@ -1,7 +1,7 @@
 // The toolkit's radio row bound to a stepped parameter through a hidden
 // slider: when a click reaches the parameter, how values from elsewhere are
 // shown, and the path pieces the looks draw with.
-#include "core/UnhostedProcessor.h"
+#include "support/UnhostedTestProcessor.h"
 #include "gui/toolkit/NoxPathShapes.h"
 #include "gui/toolkit/NoxSteppedRadio.h"
 
@@ -15,7 +15,7 @@
 
 namespace
 {
-class StateProcessor : public UnhostedProcessor
+class StateProcessor : public UnhostedTestProcessor
 {
 public:
     juce::UndoManager undo;
