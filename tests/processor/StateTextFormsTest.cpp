@@ -95,6 +95,29 @@ TEST (StateTextForms, AreWhatTheFrameworkWritesForTheSameElement)
     }
 }
 
+// The records write their snapshots into trees they keep between saves; a save
+// after an edit, and after the patterns are set back, holds what the same
+// values give in a record that was never saved.
+TEST (StateTextForms, ASaveAfterAnEditHoldsTheEdit)
+{
+    P edited, fresh, freshReset;
+    const auto defaults = savedBlob (edited);
+    for (auto* p : { &edited, &fresh, &freshReset })
+        nox::test::editedstate::editEverything (*p);
+    const auto afterEdit = savedBlob (edited);
+    EXPECT_FALSE (afterEdit == defaults);
+    EXPECT_TRUE (afterEdit == frameworkBlob (fresh));
+    EXPECT_EQ (edited.getStateAsText(), fresh.getStateAsText());
+
+    for (auto* p : { &edited, &freshReset })
+        for (auto& block : p->seqBlockData)
+            block.initialiseAllSnapshots();
+    const auto afterReset = savedBlob (edited);
+    EXPECT_FALSE (afterReset == afterEdit);
+    EXPECT_TRUE (afterReset == frameworkBlob (freshReset));
+    EXPECT_EQ (edited.getStateAsText(), freshReset.getStateAsText());
+}
+
 TEST (StateTextForms, BinaryFormLoadsBackToTheSameBytes)
 {
     P source;
