@@ -316,7 +316,11 @@ const juce::String& NumberTexts::ofDouble (double value)
     std::memcpy (&bits, &value, sizeof (bits));
     auto found = doubles.find (bits);
     if (found == doubles.end())
+    {
+        if (doubles.size() >= maxTexts)
+            doubles.clear();
         found = doubles.emplace (bits, juce::var (value).toString()).first;
+    }
     return found->second;
 }
 

@@ -6,6 +6,7 @@
 #include "processor/EditedStateSetup.h"
 #include "processor/PluginProcessor.h"
 #include "processor/StateReader.h"
+#include "processor/StateWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,20 @@ TEST (StateTextForms, ASaveAfterAnEditHoldsTheEdit)
     EXPECT_FALSE (afterReset == afterEdit);
     EXPECT_TRUE (afterReset == frameworkBlob (freshReset));
     EXPECT_EQ (edited.getStateAsText(), freshReset.getStateAsText());
+}
+
+// Saves share the texts of numbers they formatted before; a text is the
+// framework's for its number, before and after the set is emptied at its bound.
+TEST (StateTextForms, NumberTextsAreTheFrameworksAcrossTheirBound)
+{
+    nox::statewriter::NumberTexts numbers;
+    const int count = (int) nox::statewriter::NumberTexts::maxTexts + 1000;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < count; i += pass == 0 ? 1 : 97)
+        {
+            const double v = (i - 300) / 3.0;
+            ASSERT_EQ (numbers.ofDouble (v), juce::var (v).toString()) << i;
+        }
 }
 
 TEST (StateTextForms, BinaryFormLoadsBackToTheSameBytes)
