@@ -1,6 +1,7 @@
 #include "engine/SeqBlockData.h"
 
 #include "core/StateText.h"
+#include "core/TreeProperties.h"
 
 #include <cmath>
 
@@ -270,9 +271,10 @@ juce::ValueTree SeqBlockData::saveState()
         if (! child.isValid())
             continue;
         const auto& s = snapshots[(size_t) k];
-        child.setProperty (ids[0], s.direction.load (rlx), nullptr);
-        child.setProperty (ids[1], s.divide.load (rlx), nullptr);
-        child.setProperty (ids[2], s.sizeMinusOne.load (rlx), nullptr);
+        nox::treeproperties::OrderedSetter setter (child);
+        setter.set (ids[0], s.direction.load (rlx));
+        setter.set (ids[1], s.divide.load (rlx));
+        setter.set (ids[2], s.sizeMinusOne.load (rlx));
         for (size_t row = 0; row + 1 < stepSuffixes.size(); ++row)
         {
             for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
@@ -280,14 +282,14 @@ juce::ValueTree SeqBlockData::saveState()
                 const auto& id = ids[stepPropertyIndex (row, st)];
                 switch (row)
                 {
-                    case 0: child.setProperty (id, s.pitch[st].load (rlx), nullptr); break;
-                    case 1: child.setProperty (id, s.on[st].load (rlx), nullptr); break;
-                    case 2: child.setProperty (id, s.tie[st].load (rlx), nullptr); break;
-                    case 3: child.setProperty (id, s.octave[st].load (rlx), nullptr); break;
-                    case 4: child.setProperty (id, (double) s.velocity[st].load (rlx), nullptr); break;
-                    case 5: child.setProperty (id, (double) s.gate[st].load (rlx), nullptr); break;
-                    case 6: child.setProperty (id, (double) s.probability[st].load (rlx), nullptr); break;
-                    case 7: child.setProperty (id, (double) s.shift[st].load (rlx), nullptr); break;
+                    case 0: setter.set (id, s.pitch[st].load (rlx)); break;
+                    case 1: setter.set (id, s.on[st].load (rlx)); break;
+                    case 2: setter.set (id, s.tie[st].load (rlx)); break;
+                    case 3: setter.set (id, s.octave[st].load (rlx)); break;
+                    case 4: setter.set (id, (double) s.velocity[st].load (rlx)); break;
+                    case 5: setter.set (id, (double) s.gate[st].load (rlx)); break;
+                    case 6: setter.set (id, (double) s.probability[st].load (rlx)); break;
+                    case 7: setter.set (id, (double) s.shift[st].load (rlx)); break;
                     default: break;
                 }
             }
