@@ -160,26 +160,33 @@ int SeqBlockData::currentSnapshotIndex() const noexcept
     return juce::jlimit (0, numSnapshots - 1, currentSnapshot.load (rlx));
 }
 
-void SeqBlockData::buildStateTree (int index)
+namespace
 {
-    blockIndex = juce::jlimit (0, 7, index);
-    parameterIds.clear();
-    const auto blk = "blk" + juce::String (blockIndex + 1);
+// A block's ids and its snapshot child as every instance starts with them.
+struct BlockStateLayout
+{
+    juce::StringArray ids;
+    juce::ValueTree child;
+};
 
-    juce::ValueTree templ ("seqblk" + juce::String (blockIndex + 1));
+BlockStateLayout makeBlockStateLayout (int blockIndex)
+{
+    BlockStateLayout layout;
+    const auto blk = "blk" + juce::String (blockIndex + 1);
+    auto& templ = layout.child = juce::ValueTree ("seqblk" + juce::String (blockIndex + 1));
     const std::array<std::pair<const char*, int>, 4> heads { { { "_seqdir", 0 }, { "_seqdiv", 0 }, { "_seqsize", 3 }, { "_snap", 0 } } };
     for (const auto& [suffix, value] : heads)
     {
-        parameterIds.add (blk + suffix);
+        layout.ids.add (blk + suffix);
         templ.setProperty (blk + suffix, value, nullptr);
     }
 
-    for (size_t row = 0; row < stepSuffixes.size(); ++row)
+    for (size_t row = 0; row < SeqBlockData::stepSuffixes.size(); ++row)
     {
         for (int s = 1; s <= SeqBlockSnapshot::numSteps; ++s)
         {
-            const auto id = blk + stepSuffixes[row] + juce::String (s);
-            parameterIds.add (id);
+            const auto id = blk + SeqBlockData::stepSuffixes[row] + juce::String (s);
+            layout.ids.add (id);
             switch (row)
             {
                 case 0: templ.setProperty (id, SeqBlockSnapshot::defaultPitch, nullptr); break;
@@ -194,8 +201,29 @@ void SeqBlockData::buildStateTree (int index)
             }
         }
     }
+    return layout;
+}
+} // namespace
 
-    juce::ValueTree tree ("seqblk" + juce::String (blockIndex + 1));
+void SeqBlockData::buildStateTree (int index)
+{
+    blockIndex = juce::jlimit (0, 7, index);
+
+    // The ids and the child are the same in every instance: they are made
+    // once per process, and each instance copies them. The shared child is
+    // never changed after it is made, so copies of it may be taken on any
+    // thread.
+    static const auto layouts = [] {
+        std::array<BlockStateLayout, 8> made;
+        for (int b = 0; b < 8; ++b)
+            made[(size_t) b] = makeBlockStateLayout (b);
+        return made;
+    }();
+    const auto& layout = layouts[(size_t) blockIndex];
+
+    parameterIds = layout.ids;
+    const auto templ = layout.child.createCopy();
+    juce::ValueTree tree (templ.getType());
     for (int k = 0; k < numSnapshots; ++k)
         tree.addChild (templ.createCopy(), k, nullptr);
     stateTree = tree;
