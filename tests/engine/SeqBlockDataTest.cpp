@@ -71,6 +71,31 @@ TEST (SeqBlockRecord, BuildStateTreeForBlockThree)
     }
 }
 
+// Records of the same block start from the same ids and trees, but a save by
+// one changes nothing in the other's trees.
+TEST (SeqBlockRecord, RecordsOfOneBlockShareNoTree)
+{
+    SeqBlockData first, second;
+    first.buildStateTree (4);
+    second.buildStateTree (4);
+    EXPECT_EQ (first.parameterIds, second.parameterIds);
+    ASSERT_TRUE (first.stateTree.isEquivalentTo (second.stateTree));
+    EXPECT_NE (first.stateTree, second.stateTree);
+    EXPECT_TRUE (first.childTemplate.isEquivalentTo (second.childTemplate));
+    EXPECT_NE (first.childTemplate, second.childTemplate);
+
+    const auto untouched = second.stateTree.createCopy();
+    nox::test::fillBlockSnapshot (first.snapshots[2], 5);
+    first.saveState();
+    EXPECT_FALSE (first.stateTree.isEquivalentTo (untouched));
+    EXPECT_TRUE (second.stateTree.isEquivalentTo (untouched));
+
+    SeqBlockData third;
+    third.buildStateTree (4);
+    EXPECT_TRUE (third.stateTree.isEquivalentTo (untouched));
+    EXPECT_TRUE (third.childTemplate.isEquivalentTo (second.childTemplate));
+}
+
 TEST (SeqBlockRecord, ParameterChangesGoToTheCurrentSnapshot)
 {
     SeqBlockData data;
