@@ -162,11 +162,45 @@ int SeqBlockData::currentSnapshotIndex() const noexcept
 
 namespace
 {
-// A block's ids and its snapshot child as every instance starts with them.
+// Writes a snapshot's values into one child under the names `ids`, in their
+// order.
+void writeSnapshot (juce::ValueTree& child, const SeqBlockSnapshot& s, const SnapshotPropertyIds& ids)
+{
+    nox::treeproperties::OrderedSetter setter (child);
+    setter.set (ids[0], s.direction.load (rlx));
+    setter.set (ids[1], s.divide.load (rlx));
+    setter.set (ids[2], s.sizeMinusOne.load (rlx));
+    for (size_t row = 0; row + 1 < SeqBlockData::stepSuffixes.size(); ++row)
+    {
+        for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
+        {
+            const auto& id = ids[stepPropertyIndex (row, st)];
+            switch (row)
+            {
+                case 0: setter.set (id, s.pitch[st].load (rlx)); break;
+                case 1: setter.set (id, s.on[st].load (rlx)); break;
+                case 2: setter.set (id, s.tie[st].load (rlx)); break;
+                case 3: setter.set (id, s.octave[st].load (rlx)); break;
+                case 4: setter.set (id, (double) s.velocity[st].load (rlx)); break;
+                case 5: setter.set (id, (double) s.gate[st].load (rlx)); break;
+                case 6: setter.set (id, (double) s.probability[st].load (rlx)); break;
+                case 7: setter.set (id, (double) s.shift[st].load (rlx)); break;
+                default: break;
+            }
+        }
+    }
+}
+
+// A block's ids and its snapshot child as every instance starts with them,
+// and for blocks other than the first, what a save makes of such a child
+// under the first block's names (they are added after the block's own, in
+// the order of the names): a child that holds no more than the start gets
+// those properties in one copy instead of one search and insertion each.
 struct BlockStateLayout
 {
     juce::StringArray ids;
     juce::ValueTree child;
+    juce::ValueTree firstSaved;
 };
 
 BlockStateLayout makeBlockStateLayout (int blockIndex)
@@ -201,7 +235,29 @@ BlockStateLayout makeBlockStateLayout (int blockIndex)
             }
         }
     }
+    if (blockIndex > 0)
+    {
+        SnapshotPropertyIds otherIds;
+        layout.firstSaved = templ.createCopy();
+        const SeqBlockSnapshot defaults;
+        writeSnapshot (layout.firstSaved, defaults, snapshotPropertyIds (0, otherIds));
+    }
     return layout;
+}
+
+// The ids, the child and the saved child are the same in every instance:
+// they are made once per process, and each instance copies them. They are
+// never changed after they are made, so copies of them may be taken on any
+// thread.
+const BlockStateLayout& blockStateLayout (int blockIndex)
+{
+    static const auto layouts = [] {
+        std::array<BlockStateLayout, 8> made;
+        for (int b = 0; b < 8; ++b)
+            made[(size_t) b] = makeBlockStateLayout (b);
+        return made;
+    }();
+    return layouts[(size_t) juce::jlimit (0, 7, blockIndex)];
 }
 } // namespace
 
@@ -209,17 +265,7 @@ void SeqBlockData::buildStateTree (int index)
 {
     blockIndex = juce::jlimit (0, 7, index);
 
-    // The ids and the child are the same in every instance: they are made
-    // once per process, and each instance copies them. The shared child is
-    // never changed after it is made, so copies of it may be taken on any
-    // thread.
-    static const auto layouts = [] {
-        std::array<BlockStateLayout, 8> made;
-        for (int b = 0; b < 8; ++b)
-            made[(size_t) b] = makeBlockStateLayout (b);
-        return made;
-    }();
-    const auto& layout = layouts[(size_t) blockIndex];
+    const auto& layout = blockStateLayout (blockIndex);
 
     parameterIds = layout.ids;
     const auto templ = layout.child.createCopy();
@@ -298,30 +344,17 @@ juce::ValueTree SeqBlockData::saveState()
         auto child = stateTree.getChild (k);
         if (! child.isValid())
             continue;
-        const auto& s = snapshots[(size_t) k];
-        nox::treeproperties::OrderedSetter setter (child);
-        setter.set (ids[0], s.direction.load (rlx));
-        setter.set (ids[1], s.divide.load (rlx));
-        setter.set (ids[2], s.sizeMinusOne.load (rlx));
-        for (size_t row = 0; row + 1 < stepSuffixes.size(); ++row)
+        if (propertyBlockIndex == 0 && blockIndex > 0 && child.isEquivalentTo (childTemplate))
         {
-            for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
+            const auto& firstSaved = blockStateLayout (blockIndex).firstSaved;
+            if (firstSaved.isValid() && firstSaved.getType() == child.getType())
             {
-                const auto& id = ids[stepPropertyIndex (row, st)];
-                switch (row)
-                {
-                    case 0: setter.set (id, s.pitch[st].load (rlx)); break;
-                    case 1: setter.set (id, s.on[st].load (rlx)); break;
-                    case 2: setter.set (id, s.tie[st].load (rlx)); break;
-                    case 3: setter.set (id, s.octave[st].load (rlx)); break;
-                    case 4: setter.set (id, (double) s.velocity[st].load (rlx)); break;
-                    case 5: setter.set (id, (double) s.gate[st].load (rlx)); break;
-                    case 6: setter.set (id, (double) s.probability[st].load (rlx)); break;
-                    case 7: setter.set (id, (double) s.shift[st].load (rlx)); break;
-                    default: break;
-                }
+                child = firstSaved.createCopy();
+                stateTree.removeChild (k, nullptr);
+                stateTree.addChild (child, k, nullptr);
             }
         }
+        writeSnapshot (child, snapshots[(size_t) k], ids);
     }
     return stateTree.createCopy();
 }

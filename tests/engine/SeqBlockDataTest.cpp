@@ -173,6 +173,27 @@ TEST (SeqBlockRecord, EveryBlockUsesTheFirstBlocksPropertyNames)
     EXPECT_TRUE (other.snapshots[3].equals (two.snapshots[3]));
 }
 
+// A block's first save writes what a later save writes over the same
+// values, property by property and in the same order.
+TEST (SeqBlockRecord, FirstSaveEqualsALaterSave)
+{
+    for (int b = 0; b < 8; ++b)
+    {
+        SeqBlockData first, later;
+        first.buildStateTree (b);
+        later.buildStateTree (b);
+        later.saveState();
+        for (int i = 0; i < 8; ++i)
+        {
+            nox::test::fillBlockSnapshot (first.snapshots[(size_t) i], i + b + 1);
+            nox::test::fillBlockSnapshot (later.snapshots[(size_t) i], i + b + 1);
+        }
+        const auto firstText = first.saveState().createXml()->toString();
+        EXPECT_EQ (firstText, later.saveState().createXml()->toString()) << "block " << b;
+        EXPECT_EQ (firstText, first.saveState().createXml()->toString()) << "block " << b;
+    }
+}
+
 TEST (SeqBlockRecord, PartialStateKeepsWhatItDoesNotMention)
 {
     SeqBlockData data;
