@@ -1,6 +1,7 @@
 #include "engine/BlockChainerData.h"
 
 #include "core/StateText.h"
+#include "core/TreeProperties.h"
 
 #include <cmath>
 
@@ -100,13 +101,14 @@ juce::ValueTree BlockChainerData::saveState()
             continue;
         const auto& s = snapshots[(size_t) i];
         const auto& ids = chainerPropertyIds();
-        child.setProperty (ids.direction, s.direction.load(), nullptr);
-        child.setProperty (ids.size, s.sizeMinus1.load(), nullptr);
-        child.setProperty (ids.speed, s.speed.load(), nullptr);
+        nox::treeproperties::OrderedSetter setter (child);
+        setter.set (ids.direction, s.direction.load());
+        setter.set (ids.size, s.sizeMinus1.load());
+        setter.set (ids.speed, s.speed.load());
         for (size_t k = 0; k < (size_t) ChainerSnapshot::numSteps; ++k)
-            child.setProperty (ids.stepBlock[k], s.stepBlock[k].load(), nullptr);
+            setter.set (ids.stepBlock[k], s.stepBlock[k].load());
         for (size_t k = 0; k < (size_t) ChainerSnapshot::numSteps; ++k)
-            child.setProperty (ids.stepSnapshot[k], s.stepSnapshot[k].load(), nullptr);
+            setter.set (ids.stepSnapshot[k], s.stepSnapshot[k].load());
     }
     return stateTree.createCopy();
 }

@@ -1,6 +1,7 @@
 #include "engine/SeqBlockData.h"
 
 #include "core/StateText.h"
+#include "core/TreeProperties.h"
 
 #include <cmath>
 
@@ -159,26 +160,67 @@ int SeqBlockData::currentSnapshotIndex() const noexcept
     return juce::jlimit (0, numSnapshots - 1, currentSnapshot.load (rlx));
 }
 
-void SeqBlockData::buildStateTree (int index)
+namespace
 {
-    blockIndex = juce::jlimit (0, 7, index);
-    parameterIds.clear();
-    const auto blk = "blk" + juce::String (blockIndex + 1);
+// Writes a snapshot's values into one child under the names `ids`, in their
+// order.
+void writeSnapshot (juce::ValueTree& child, const SeqBlockSnapshot& s, const SnapshotPropertyIds& ids)
+{
+    nox::treeproperties::OrderedSetter setter (child);
+    setter.set (ids[0], s.direction.load (rlx));
+    setter.set (ids[1], s.divide.load (rlx));
+    setter.set (ids[2], s.sizeMinusOne.load (rlx));
+    for (size_t row = 0; row + 1 < SeqBlockData::stepSuffixes.size(); ++row)
+    {
+        for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
+        {
+            const auto& id = ids[stepPropertyIndex (row, st)];
+            switch (row)
+            {
+                case 0: setter.set (id, s.pitch[st].load (rlx)); break;
+                case 1: setter.set (id, s.on[st].load (rlx)); break;
+                case 2: setter.set (id, s.tie[st].load (rlx)); break;
+                case 3: setter.set (id, s.octave[st].load (rlx)); break;
+                case 4: setter.set (id, (double) s.velocity[st].load (rlx)); break;
+                case 5: setter.set (id, (double) s.gate[st].load (rlx)); break;
+                case 6: setter.set (id, (double) s.probability[st].load (rlx)); break;
+                case 7: setter.set (id, (double) s.shift[st].load (rlx)); break;
+                default: break;
+            }
+        }
+    }
+}
 
-    juce::ValueTree templ ("seqblk" + juce::String (blockIndex + 1));
+// A block's ids and its snapshot child as every instance starts with them,
+// and for blocks other than the first, what a save makes of such a child
+// under the first block's names (they are added after the block's own, in
+// the order of the names): a child that holds no more than the start gets
+// those properties in one copy instead of one search and insertion each.
+struct BlockStateLayout
+{
+    juce::StringArray ids;
+    juce::ValueTree child;
+    juce::ValueTree firstSaved;
+};
+
+BlockStateLayout makeBlockStateLayout (int blockIndex)
+{
+    BlockStateLayout layout;
+    const auto blk = "blk" + juce::String (blockIndex + 1);
+    auto& templ = layout.child = juce::ValueTree ("seqblk" + juce::String (blockIndex + 1));
     const std::array<std::pair<const char*, int>, 4> heads { { { "_seqdir", 0 }, { "_seqdiv", 0 }, { "_seqsize", 3 }, { "_snap", 0 } } };
     for (const auto& [suffix, value] : heads)
     {
-        parameterIds.add (blk + suffix);
+        layout.ids.add (blk + suffix);
         templ.setProperty (blk + suffix, value, nullptr);
     }
 
-    for (size_t row = 0; row < stepSuffixes.size(); ++row)
+    for (size_t row = 0; row < SeqBlockData::stepSuffixes.size(); ++row)
     {
         for (int s = 1; s <= SeqBlockSnapshot::numSteps; ++s)
         {
-            const auto id = blk + stepSuffixes[row] + juce::String (s);
-            parameterIds.add (id);
+            const auto id = blk + SeqBlockData::stepSuffixes[row] + juce::String (s);
+            layout.ids.add (id);
             switch (row)
             {
                 case 0: templ.setProperty (id, SeqBlockSnapshot::defaultPitch, nullptr); break;
@@ -193,8 +235,41 @@ void SeqBlockData::buildStateTree (int index)
             }
         }
     }
+    if (blockIndex > 0)
+    {
+        SnapshotPropertyIds otherIds;
+        layout.firstSaved = templ.createCopy();
+        const SeqBlockSnapshot defaults;
+        writeSnapshot (layout.firstSaved, defaults, snapshotPropertyIds (0, otherIds));
+    }
+    return layout;
+}
 
-    juce::ValueTree tree ("seqblk" + juce::String (blockIndex + 1));
+// The ids, the child and the saved child are the same in every instance:
+// they are made once per process, and each instance copies them. They are
+// never changed after they are made, so copies of them may be taken on any
+// thread.
+const BlockStateLayout& blockStateLayout (int blockIndex)
+{
+    static const auto layouts = [] {
+        std::array<BlockStateLayout, 8> made;
+        for (int b = 0; b < 8; ++b)
+            made[(size_t) b] = makeBlockStateLayout (b);
+        return made;
+    }();
+    return layouts[(size_t) juce::jlimit (0, 7, blockIndex)];
+}
+} // namespace
+
+void SeqBlockData::buildStateTree (int index)
+{
+    blockIndex = juce::jlimit (0, 7, index);
+
+    const auto& layout = blockStateLayout (blockIndex);
+
+    parameterIds = layout.ids;
+    const auto templ = layout.child.createCopy();
+    juce::ValueTree tree (templ.getType());
     for (int k = 0; k < numSnapshots; ++k)
         tree.addChild (templ.createCopy(), k, nullptr);
     stateTree = tree;
@@ -269,29 +344,17 @@ juce::ValueTree SeqBlockData::saveState()
         auto child = stateTree.getChild (k);
         if (! child.isValid())
             continue;
-        const auto& s = snapshots[(size_t) k];
-        child.setProperty (ids[0], s.direction.load (rlx), nullptr);
-        child.setProperty (ids[1], s.divide.load (rlx), nullptr);
-        child.setProperty (ids[2], s.sizeMinusOne.load (rlx), nullptr);
-        for (size_t row = 0; row + 1 < stepSuffixes.size(); ++row)
+        if (propertyBlockIndex == 0 && blockIndex > 0 && child.isEquivalentTo (childTemplate))
         {
-            for (size_t st = 0; st < (size_t) SeqBlockSnapshot::numSteps; ++st)
+            const auto& firstSaved = blockStateLayout (blockIndex).firstSaved;
+            if (firstSaved.isValid() && firstSaved.getType() == child.getType())
             {
-                const auto& id = ids[stepPropertyIndex (row, st)];
-                switch (row)
-                {
-                    case 0: child.setProperty (id, s.pitch[st].load (rlx), nullptr); break;
-                    case 1: child.setProperty (id, s.on[st].load (rlx), nullptr); break;
-                    case 2: child.setProperty (id, s.tie[st].load (rlx), nullptr); break;
-                    case 3: child.setProperty (id, s.octave[st].load (rlx), nullptr); break;
-                    case 4: child.setProperty (id, (double) s.velocity[st].load (rlx), nullptr); break;
-                    case 5: child.setProperty (id, (double) s.gate[st].load (rlx), nullptr); break;
-                    case 6: child.setProperty (id, (double) s.probability[st].load (rlx), nullptr); break;
-                    case 7: child.setProperty (id, (double) s.shift[st].load (rlx), nullptr); break;
-                    default: break;
-                }
+                child = firstSaved.createCopy();
+                stateTree.removeChild (k, nullptr);
+                stateTree.addChild (child, k, nullptr);
             }
         }
+        writeSnapshot (child, snapshots[(size_t) k], ids);
     }
     return stateTree.createCopy();
 }

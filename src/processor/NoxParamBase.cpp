@@ -74,14 +74,19 @@ void NoxParamBase::createParameters()
     // every parameter in turn. The children it would make are made here instead
     // (in its order, by id, with the values it would write), so it only
     // connects them.
-    std::vector<int> byId ((size_t) ParameterTable::numParameters);
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-        byId[(size_t) i] = i;
     // Byte order of UTF-8 text is the order of its characters, the order the
-    // value-tree state keeps its parameters in.
-    std::sort (byId.begin(), byId.end(), [this] (int a, int b) {
-        return std::strcmp (paramIds.getReference (a).toRawUTF8(), paramIds.getReference (b).toRawUTF8()) < 0;
-    });
+    // value-tree state keeps its parameters in. The ids are the table's, the
+    // same in every instance, so their order is found once.
+    static const std::vector<int> byId = [this] {
+        std::vector<int> order ((size_t) ParameterTable::numParameters);
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+            order[(size_t) i] = i;
+        std::sort (order.begin(), order.end(), [this] (int a, int b) {
+            return std::strcmp (paramIds.getReference (a).toRawUTF8(), paramIds.getReference (b).toRawUTF8()) < 0;
+        });
+        return order;
+    }();
+    jassert ((int) byId.size() == paramIds.size());
     juce::ValueTree root ("NOXDRAV2");
     const juce::Identifier paramType ("PARAM"), idKey ("id"), valueKey ("value");
     for (const int i : byId)

@@ -3,7 +3,35 @@
 namespace
 {
 juce::String num (int n) { return juce::String (n); }
+
+// The table as every instance starts with it, made once per process.
+struct MadeTable
+{
+    juce::Array<juce::String> parameterIds;
+    juce::Array<juce::String> parameterNames;
+    juce::Array<juce::NormalisableRange<float>> parameterRanges;
+    juce::Array<float> defaultValues;
+    juce::Array<int> nonAutomatableIndices;
+
+    MadeTable();
+    void set (int index, const juce::String& id, const juce::String& name, float end, bool stepped, float defaultValue);
+    static constexpr int blockBase (int blockIndex) noexcept { return ParameterTable::blockBase (blockIndex); }
+    static constexpr int modUnitBase (int unitIndex) noexcept { return ParameterTable::modUnitBase (unitIndex); }
+    static constexpr int matrixRowBase (int rowIndex) noexcept { return ParameterTable::matrixRowBase (rowIndex); }
+    static constexpr int numParameters = ParameterTable::numParameters;
+};
 } // namespace
+
+ParameterTable::ParameterTable()
+{
+    // The copies share the texts, which are never changed.
+    static const MadeTable made;
+    parameterIds = made.parameterIds;
+    parameterNames = made.parameterNames;
+    parameterRanges = made.parameterRanges;
+    defaultValues = made.defaultValues;
+    nonAutomatableIndices = made.nonAutomatableIndices;
+}
 
 void ParameterTable::set (int index, const juce::String& id, const juce::String& name, float end, bool stepped, float defaultValue)
 {
@@ -13,7 +41,15 @@ void ParameterTable::set (int index, const juce::String& id, const juce::String&
     defaultValues.set (index, defaultValue);
 }
 
-ParameterTable::ParameterTable()
+void MadeTable::set (int index, const juce::String& id, const juce::String& name, float end, bool stepped, float defaultValue)
+{
+    parameterIds.set (index, id);
+    parameterNames.set (index, name);
+    parameterRanges.set (index, juce::NormalisableRange<float> (0.0f, end, stepped ? 1.0f : 0.0f));
+    defaultValues.set (index, defaultValue);
+}
+
+MadeTable::MadeTable()
 {
     parameterIds.insertMultiple (0, {}, numParameters);
     parameterNames.insertMultiple (0, {}, numParameters);

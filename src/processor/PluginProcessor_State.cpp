@@ -302,6 +302,20 @@ void showCurrentSnapshots (Noxdrav2AudioProcessor& p)
     p.cancelPendingSnapshotWork();
 }
 
+// The number texts every save of every instance shares, with the lock a save
+// holds while it uses them (saves run on the message thread or a host's own).
+struct SharedNumberTexts
+{
+    juce::CriticalSection lock;
+    nox::statewriter::NumberTexts numbers;
+};
+
+SharedNumberTexts& sharedNumberTexts()
+{
+    static SharedNumberTexts shared;
+    return shared;
+}
+
 // Loads a state from its root element's tag, its attributes and its children
 // by tag (an invalid tree for a missing child). Children are matched ignoring
 // case, as the framework's element lookup does.
@@ -371,9 +385,10 @@ void Noxdrav2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     // text and a zero byte.
     settlePendingSnapshotWork();
     nox::statewriter::StateContent content;
-    nox::statewriter::NumberTexts numbers;
-    collectState (*this, content, numbers);
-    const auto text = nox::statewriter::writeState (rootTag, content, nox::statewriter::Layout::singleLine, numbers);
+    auto& shared = sharedNumberTexts();
+    const juce::ScopedLock numbersLock (shared.lock);
+    collectState (*this, content, shared.numbers);
+    const auto text = nox::statewriter::writeState (rootTag, content, nox::statewriter::Layout::singleLine, shared.numbers);
 
     destData.setSize (8 + text.size() + 1, false);
     auto* bytes = static_cast<char*> (destData.getData());
@@ -407,9 +422,10 @@ juce::String Noxdrav2AudioProcessor::getStateAsText()
 {
     // Declaration, 60-column wrap, CR LF line ends, as the element's toString().
     nox::statewriter::StateContent content;
-    nox::statewriter::NumberTexts numbers;
-    collectState (*this, content, numbers);
-    const auto text = nox::statewriter::writeState (rootTag, content, nox::statewriter::Layout::wrapped, numbers);
+    auto& shared = sharedNumberTexts();
+    const juce::ScopedLock numbersLock (shared.lock);
+    collectState (*this, content, shared.numbers);
+    const auto text = nox::statewriter::writeState (rootTag, content, nox::statewriter::Layout::wrapped, shared.numbers);
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
@@ -430,8 +446,11 @@ std::unique_ptr<juce::XmlElement> Noxdrav2AudioProcessor::createStateXml()
 void Noxdrav2AudioProcessor::saveStateToXml (juce::XmlElement& xml)
 {
     nox::statewriter::StateContent content;
-    nox::statewriter::NumberTexts numbers;
-    collectState (*this, content, numbers);
+    {
+        auto& shared = sharedNumberTexts();
+        const juce::ScopedLock numbersLock (shared.lock);
+        collectState (*this, content, shared.numbers);
+    }
     for (const auto& [name, value] : content.attributes)
         xml.setAttribute (name, value);
     for (const auto& child : content.children)

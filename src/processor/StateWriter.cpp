@@ -1,6 +1,10 @@
 #include "processor/StateWriter.h"
 
+#include "core/TreeProperties.h"
+
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 namespace nox::statewriter
@@ -77,7 +81,22 @@ private:
 
     const Layout layout;
     NumberTexts& numbers;
-    std::vector<const juce::var*> values;
+    std::vector<const char*> names;
+
+    // No name twice, no binary data.
+    bool plainProperties (const nox::treeproperties::Entries& entries)
+    {
+        names.clear();
+        for (int i = 0; i < entries.size(); ++i)
+        {
+            if (entries[i].value.isBinaryData())
+                return false;
+            names.push_back (entries[i].name.getCharPointer().getAddress());
+        }
+        // Identifiers are pooled: one name, one address.
+        std::sort (names.begin(), names.end());
+        return std::adjacent_find (names.begin(), names.end()) == names.end();
+    }
 
     static int childIndent (int indent) { return indent + (indent >= 0 ? 2 : 0); }
 
@@ -87,7 +106,8 @@ private:
             text.append ((size_t) count, ' ');
     }
 
-    void append (const juce::String& s) { text.append (s.toRawUTF8(), s.getNumBytesAsUTF8()); }
+    void appendRaw (const char* utf8) { text.append (utf8, std::strlen (utf8)); }
+    void append (const juce::String& s) { appendRaw (s.toRawUTF8()); }
 
     OpenElement open (const juce::String& tag, int indent)
     {
@@ -98,7 +118,7 @@ private:
         return { indent, (size_t) (indent + tag.length() + 1), 0 };
     }
 
-    void attribute (OpenElement& e, const juce::String& name, const juce::String& value)
+    void wrapIfLong (OpenElement& e)
     {
         if (e.lineLength > lineWrapLength && e.indent >= 0)
         {
@@ -106,11 +126,43 @@ private:
             spaces ((int) e.attributeIndent);
             e.lineLength = 0;
         }
+    }
+
+    void attribute (OpenElement& e, const juce::String& name, const juce::String& value)
+    {
+        wrapIfLong (e);
         const auto start = text.size();
         text += ' ';
         append (name);
         text += "=\"";
         escape (value, true);
+        text += '"';
+        e.lineLength += (int) (text.size() - start);
+    }
+
+    // A tree property: integers and flags are written as the framework's
+    // conversion to text writes them, without making that text first.
+    void attribute (OpenElement& e, juce::CharPointer_UTF8 name, const juce::var& value)
+    {
+        wrapIfLong (e);
+        const auto start = text.size();
+        text += ' ';
+        appendRaw (name.getAddress());
+        text += "=\"";
+        if (value.isInt() || value.isInt64() || value.isBool())
+        {
+            char digits[24];
+            const auto end = std::to_chars (digits, digits + sizeof (digits), value.isBool() ? ((bool) value ? 1 : 0) : (juce::int64) value).ptr;
+            text.append (digits, (size_t) (end - digits));
+        }
+        else if (value.isDouble())
+        {
+            escape (numbers.ofDouble ((double) value), true);
+        }
+        else
+        {
+            escape (value.toString(), true);
+        }
         text += '"';
         e.lineLength += (int) (text.size() - start);
     }
@@ -132,6 +184,16 @@ private:
         auto t = s.getCharPointer();
         for (;;)
         {
+            // Runs of characters written as they are go in at once.
+            const auto* run = t.getAddress();
+            const auto* runEnd = run;
+            while ((unsigned char) *runEnd < 128 && legalCharacters[(size_t) (unsigned char) *runEnd])
+                ++runEnd;
+            if (runEnd != run)
+            {
+                text.append (run, (size_t) (runEnd - run));
+                t = juce::CharPointer_UTF8 (runEnd);
+            }
             const auto c = (juce::uint32) t.getAndAdvance();
             if (c == 0)
                 break;
@@ -166,35 +228,25 @@ private:
         }
     }
 
-    juce::String valueText (const juce::var& v)
-    {
-        return v.isDouble() ? numbers.ofDouble ((double) v) : v.toString();
-    }
-
     void tree (const juce::ValueTree& t, int indent)
     {
-        // A tree's properties are read through the tree's own lookup, which
-        // finds a name's first entry. A tree read from outside text may hold a
-        // name twice, and one with binary data is written under another name;
-        // both are rare, and the framework's own conversion handles them.
-        const int numProperties = t.getNumProperties();
-        values.clear();
-        for (int i = 0; i < numProperties; ++i)
+        // A tree's properties are read as the tree's own lookup finds them, the
+        // first entry of a name. A tree read from outside text may hold a name
+        // twice, and one with binary data is written under another name; both
+        // are rare, and the framework's own conversion handles them.
+        const nox::treeproperties::Entries entries (t);
+        const int numProperties = entries.size();
+        if (numProperties > 0 && (! entries.valid() || ! plainProperties (entries)))
         {
-            const auto* v = t.getPropertyPointer (t.getPropertyName (i));
-            if (v == nullptr || v->isBinaryData() || (! values.empty() && v <= values.back()))
-            {
-                if (auto xml = t.createXml())
-                    element (*xml, indent);
-                return;
-            }
-            values.push_back (v);
+            if (auto xml = t.createXml())
+                element (*xml, indent);
+            return;
         }
 
         const auto tag = t.getType().toString();
         auto e = open (tag, indent);
         for (int i = 0; i < numProperties; ++i)
-            attribute (e, t.getPropertyName (i).toString(), valueText (*values[(size_t) i]));
+            attribute (e, entries[i].name.getCharPointer(), entries[i].value);
 
         const int numChildren = t.getNumChildren();
         if (numChildren == 0)
@@ -264,7 +316,11 @@ const juce::String& NumberTexts::ofDouble (double value)
     std::memcpy (&bits, &value, sizeof (bits));
     auto found = doubles.find (bits);
     if (found == doubles.end())
+    {
+        if (doubles.size() >= maxTexts)
+            doubles.clear();
         found = doubles.emplace (bits, juce::var (value).toString()).first;
+    }
     return found->second;
 }
 

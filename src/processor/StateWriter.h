@@ -22,10 +22,15 @@ struct StateContent
 };
 
 // Text of numbers as the framework writes them in state text; repeated values
-// (most of a state is defaults) are formatted once.
+// (most of a state is defaults, and most of it is the same from one save to
+// the next) are formatted once. A text depends on the number alone, so one
+// set of texts serves every save; it is emptied when it holds maxTexts.
 class NumberTexts
 {
 public:
+    static constexpr size_t maxTexts = 1 << 14;
+
+    // The reference holds until the next call.
     const juce::String& ofDouble (double value);
 
 private:

@@ -71,6 +71,31 @@ TEST (SeqBlockRecord, BuildStateTreeForBlockThree)
     }
 }
 
+// Records of the same block start from the same ids and trees, but a save by
+// one changes nothing in the other's trees.
+TEST (SeqBlockRecord, RecordsOfOneBlockShareNoTree)
+{
+    SeqBlockData first, second;
+    first.buildStateTree (4);
+    second.buildStateTree (4);
+    EXPECT_EQ (first.parameterIds, second.parameterIds);
+    ASSERT_TRUE (first.stateTree.isEquivalentTo (second.stateTree));
+    EXPECT_NE (first.stateTree, second.stateTree);
+    EXPECT_TRUE (first.childTemplate.isEquivalentTo (second.childTemplate));
+    EXPECT_NE (first.childTemplate, second.childTemplate);
+
+    const auto untouched = second.stateTree.createCopy();
+    nox::test::fillBlockSnapshot (first.snapshots[2], 5);
+    first.saveState();
+    EXPECT_FALSE (first.stateTree.isEquivalentTo (untouched));
+    EXPECT_TRUE (second.stateTree.isEquivalentTo (untouched));
+
+    SeqBlockData third;
+    third.buildStateTree (4);
+    EXPECT_TRUE (third.stateTree.isEquivalentTo (untouched));
+    EXPECT_TRUE (third.childTemplate.isEquivalentTo (second.childTemplate));
+}
+
 TEST (SeqBlockRecord, ParameterChangesGoToTheCurrentSnapshot)
 {
     SeqBlockData data;
@@ -146,6 +171,27 @@ TEST (SeqBlockRecord, EveryBlockUsesTheFirstBlocksPropertyNames)
     other.buildStateTree (1);
     other.loadState (viaXml (two.saveState()));
     EXPECT_TRUE (other.snapshots[3].equals (two.snapshots[3]));
+}
+
+// A block's first save writes what a later save writes over the same
+// values, property by property and in the same order.
+TEST (SeqBlockRecord, FirstSaveEqualsALaterSave)
+{
+    for (int b = 0; b < 8; ++b)
+    {
+        SeqBlockData first, later;
+        first.buildStateTree (b);
+        later.buildStateTree (b);
+        later.saveState();
+        for (int i = 0; i < 8; ++i)
+        {
+            nox::test::fillBlockSnapshot (first.snapshots[(size_t) i], i + b + 1);
+            nox::test::fillBlockSnapshot (later.snapshots[(size_t) i], i + b + 1);
+        }
+        const auto firstText = first.saveState().createXml()->toString();
+        EXPECT_EQ (firstText, later.saveState().createXml()->toString()) << "block " << b;
+        EXPECT_EQ (firstText, first.saveState().createXml()->toString()) << "block " << b;
+    }
 }
 
 TEST (SeqBlockRecord, PartialStateKeepsWhatItDoesNotMention)

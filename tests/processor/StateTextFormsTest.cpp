@@ -6,6 +6,7 @@
 #include "processor/EditedStateSetup.h"
 #include "processor/PluginProcessor.h"
 #include "processor/StateReader.h"
+#include "processor/StateWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,43 @@ TEST (StateTextForms, AreWhatTheFrameworkWritesForTheSameElement)
         EXPECT_TRUE (blob == expected) << c.name;
         EXPECT_EQ (p.getStateAsText(), p.createStateXml()->toString()) << c.name;
     }
+}
+
+// The records write their snapshots into trees they keep between saves; a save
+// after an edit, and after the patterns are set back, holds what the same
+// values give in a record that was never saved.
+TEST (StateTextForms, ASaveAfterAnEditHoldsTheEdit)
+{
+    P edited, fresh, freshReset;
+    const auto defaults = savedBlob (edited);
+    for (auto* p : { &edited, &fresh, &freshReset })
+        nox::test::editedstate::editEverything (*p);
+    const auto afterEdit = savedBlob (edited);
+    EXPECT_FALSE (afterEdit == defaults);
+    EXPECT_TRUE (afterEdit == frameworkBlob (fresh));
+    EXPECT_EQ (edited.getStateAsText(), fresh.getStateAsText());
+
+    for (auto* p : { &edited, &freshReset })
+        for (auto& block : p->seqBlockData)
+            block.initialiseAllSnapshots();
+    const auto afterReset = savedBlob (edited);
+    EXPECT_FALSE (afterReset == afterEdit);
+    EXPECT_TRUE (afterReset == frameworkBlob (freshReset));
+    EXPECT_EQ (edited.getStateAsText(), freshReset.getStateAsText());
+}
+
+// Saves share the texts of numbers they formatted before; a text is the
+// framework's for its number, before and after the set is emptied at its bound.
+TEST (StateTextForms, NumberTextsAreTheFrameworksAcrossTheirBound)
+{
+    nox::statewriter::NumberTexts numbers;
+    const int count = (int) nox::statewriter::NumberTexts::maxTexts + 1000;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < count; i += pass == 0 ? 1 : 97)
+        {
+            const double v = (i - 300) / 3.0;
+            ASSERT_EQ (numbers.ofDouble (v), juce::var (v).toString()) << i;
+        }
 }
 
 TEST (StateTextForms, BinaryFormLoadsBackToTheSameBytes)
