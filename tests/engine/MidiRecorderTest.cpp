@@ -1,6 +1,7 @@
 #include "core/ParameterRoutes.h"
 #include "engine/MidiRecorder.h"
 #include "support/AllocationGuard.h"
+#include "support/NoteRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 namespace
 {
+using nox::test::noteEventsOf;
+
 constexpr double sampleRate = 48000.0;
 constexpr double samplesPerBeat = 24000.0; // at 120 bpm
 constexpr double bar = 3840.0;
@@ -60,16 +63,6 @@ struct RecorderFixture : ::testing::Test
         juce::MidiMessageSequence take;
         EXPECT_TRUE (data.getFinishedTake (take));
         return take;
-    }
-
-    // Note events of a take as (tick, note-on?, key), in order.
-    static std::vector<std::tuple<double, bool, int>> notesOf (const juce::MidiMessageSequence& take)
-    {
-        std::vector<std::tuple<double, bool, int>> out;
-        for (const auto* e : take)
-            if (e->message.isNoteOnOrOff())
-                out.emplace_back (e->message.getTimeStamp(), e->message.isNoteOn(), e->message.getNoteNumber());
-        return out;
     }
 
     // No note is left sounding at the end of the take: every note-on is
@@ -179,16 +172,16 @@ TEST_F (RecorderFixture, OneBarTakeRecordsNotesBeforeTheLimitAndClosesTheRest)
     EXPECT_EQ (tempo.getRawData()[4], 0xa1);
     EXPECT_EQ (tempo.getRawData()[5], 0x20);
 
-    const auto notes = notesOf (take);
+    const auto notes = noteEventsOf (take);
     ASSERT_EQ (notes.size(), 6u);
-    EXPECT_NEAR (std::get<0> (notes[0]), 4.0, 1e-9);
-    EXPECT_NEAR (std::get<0> (notes[1]), 96.0, 1e-9);
-    EXPECT_NEAR (std::get<0> (notes[2]), 3800.0, 1e-9);
-    EXPECT_NEAR (std::get<0> (notes[3]), 3818.4, 1e-9);
+    EXPECT_NEAR (notes[0].tick, 4.0, 1e-9);
+    EXPECT_NEAR (notes[1].tick, 96.0, 1e-9);
+    EXPECT_NEAR (notes[2].tick, 3800.0, 1e-9);
+    EXPECT_NEAR (notes[3].tick, 3818.4, 1e-9);
     for (size_t i : { 4u, 5u })
     {
-        EXPECT_FALSE (std::get<1> (notes[i]));
-        EXPECT_NEAR (std::get<0> (notes[i]), 3828.0, 1e-9);
+        EXPECT_FALSE (notes[i].isOn);
+        EXPECT_NEAR (notes[i].tick, 3828.0, 1e-9);
     }
     expectAllNotesClosed (take);
 
@@ -223,9 +216,9 @@ TEST_F (RecorderFixture, TwoBarAndLongTakesEndAtTheirLength)
 
         ASSERT_TRUE (data.hasRecording.load()) << bars;
         const auto take = finishedTake();
-        const auto notes = notesOf (take);
+        const auto notes = noteEventsOf (take);
         ASSERT_EQ (notes.size(), (size_t) beats * 2) << bars;
-        EXPECT_NEAR (std::get<0> (notes.back()), (beats - 1) * 960.0 + 480.0, 1e-6);
+        EXPECT_NEAR (notes.back().tick, (beats - 1) * 960.0 + 480.0, 1e-6);
         EXPECT_LT (take.getEndTime(), bars * bar);
         expectAllNotesClosed (take);
     }
@@ -281,11 +274,11 @@ TEST_F (RecorderFixture, EarlyStopHandsOverTheTakeWithNotesClosed)
     EXPECT_EQ (data.recorderState.get(), 0);
 
     const auto take = finishedTake();
-    const auto notes = notesOf (take);
+    const auto notes = noteEventsOf (take);
     ASSERT_EQ (notes.size(), 4u);
-    EXPECT_NEAR (std::get<0> (notes.back()), 1920.0, 1e-6) << "closed at the tick the take reached";
-    EXPECT_FALSE (std::get<1> (notes.back()));
-    EXPECT_EQ (std::get<2> (notes.back()), 60);
+    EXPECT_NEAR (notes.back().tick, 1920.0, 1e-6) << "closed at the tick the take reached";
+    EXPECT_FALSE (notes.back().isOn);
+    EXPECT_EQ (notes.back().key, 60);
     expectAllNotesClosed (take);
 }
 
@@ -295,7 +288,7 @@ TEST_F (RecorderFixture, StaleEventsNeverReachAFinishedTake)
     recorder.start();
     play ({ { 1000, on (60) }, { 5000, off (60) } }, 24000);
     recorder.finish();
-    const auto firstTake = notesOf (finishedTake());
+    const auto firstTake = noteEventsOf (finishedTake());
     ASSERT_EQ (firstTake.size(), 2u);
 
     // Transport restarts without arming: nothing is recorded, the take stays.
@@ -304,16 +297,16 @@ TEST_F (RecorderFixture, StaleEventsNeverReachAFinishedTake)
     played = 0;
     play ({ { 100, on (70) }, { 200, off (70) } }, 24000);
     EXPECT_TRUE (data.hasRecording.load());
-    EXPECT_EQ (notesOf (finishedTake()), firstTake);
+    EXPECT_EQ (noteEventsOf (finishedTake()), firstTake);
 
     // Armed while playing: the arming waits for the next transport start.
     data.armed = true;
     play ({ { 100, on (71) }, { 200, off (71) } }, 24000);
     EXPECT_TRUE (data.armed.load());
-    EXPECT_EQ (notesOf (finishedTake()), firstTake);
+    EXPECT_EQ (noteEventsOf (finishedTake()), firstTake);
     recorder.finish();
     EXPECT_TRUE (data.armed.load());
-    EXPECT_EQ (notesOf (finishedTake()), firstTake);
+    EXPECT_EQ (noteEventsOf (finishedTake()), firstTake);
 
     // The next start opens a fresh take holding only its own events.
     recorder.start();
@@ -324,10 +317,10 @@ TEST_F (RecorderFixture, StaleEventsNeverReachAFinishedTake)
     played = 0;
     play ({ { 480, on (72) }, { 960, off (72) } }, 4800);
     recorder.finish();
-    const auto secondTake = notesOf (finishedTake());
+    const auto secondTake = noteEventsOf (finishedTake());
     ASSERT_EQ (secondTake.size(), 2u);
-    EXPECT_EQ (std::get<2> (secondTake[0]), 72);
-    EXPECT_NEAR (std::get<0> (secondTake[0]), 480 * 0.04, 1e-9);
+    EXPECT_EQ (secondTake[0].key, 72);
+    EXPECT_NEAR (secondTake[0].tick, 480 * 0.04, 1e-9);
 }
 
 TEST_F (RecorderFixture, UnarmedStartPublishesStateOnlyAndKeepsHasRecording)
@@ -383,9 +376,11 @@ TEST_F (RecorderFixture, ATakeEndsInASilentBlock)
     EXPECT_FALSE (recorder.isRecording()) << "the end passed inside the last block";
     play ({}, 480);
     EXPECT_TRUE (data.hasRecording.load());
-    const auto notes = notesOf (finishedTake());
+    const auto notes = noteEventsOf (finishedTake());
     ASSERT_EQ (notes.size(), 2u);
-    EXPECT_EQ (notes[1], std::make_tuple (3828.0, false, 60));
+    EXPECT_EQ (notes[1].tick, 3828.0);
+    EXPECT_FALSE (notes[1].isOn);
+    EXPECT_EQ (notes[1].key, 60);
 }
 
 TEST_F (RecorderFixture, BeatRealignmentTakesTheBeatFractionFromTheHost)
@@ -412,10 +407,10 @@ TEST_F (RecorderFixture, BeatRealignmentTakesTheBeatFractionFromTheHost)
     recorder.record (first, 100, 0.0, 512);
     EXPECT_EQ (recorder.getSampleCounter(), 412);
     recorder.finish();
-    const auto notes = notesOf (finishedTake());
+    const auto notes = noteEventsOf (finishedTake());
     ASSERT_GE (notes.size(), 2u);
-    EXPECT_NEAR (std::get<0> (notes[0]), 0.0, 1e-9);
-    EXPECT_NEAR (std::get<0> (notes[1]), 200 * 0.04, 1e-9);
+    EXPECT_NEAR (notes[0].tick, 0.0, 1e-9);
+    EXPECT_NEAR (notes[1].tick, 200 * 0.04, 1e-9);
 }
 
 TEST_F (RecorderFixture, AFullTakeStillClosesEveryNote)
@@ -530,24 +525,22 @@ TEST_F (RecorderFixture, FinishedTakeWrittenAsAMidiFileReadsBackWithTheSameNotes
     EXPECT_EQ (name.getTextFromTextMetaEvent(), juce::String ("MidiRec"));
     EXPECT_EQ (name.getTimeStamp(), 0.0);
 
-    std::vector<std::tuple<double, bool, int>> readNotes;
-    for (const auto* e : track)
-        if (e->message.isNoteOnOrOff())
-        {
-            EXPECT_EQ (e->message.getChannel(), 3);
-            readNotes.emplace_back (e->message.getTimeStamp(), e->message.isNoteOn(), e->message.getNoteNumber());
-        }
-    const auto recorded = notesOf (take);
+    const auto readNotes = noteEventsOf (track);
+    for (const auto& e : readNotes)
+        EXPECT_EQ (e.channel, 3);
+    const auto recorded = noteEventsOf (take);
     ASSERT_EQ (readNotes.size(), recorded.size());
     ASSERT_EQ (recorded.size(), 6u);
     for (size_t i = 0; i < recorded.size(); ++i)
     {
-        EXPECT_EQ (std::get<1> (readNotes[i]), std::get<1> (recorded[i])) << i;
-        EXPECT_EQ (std::get<2> (readNotes[i]), std::get<2> (recorded[i])) << i;
+        EXPECT_EQ (readNotes[i].isOn, recorded[i].isOn) << i;
+        EXPECT_EQ (readNotes[i].key, recorded[i].key) << i;
         // The file holds whole ticks.
-        EXPECT_NEAR (std::get<0> (readNotes[i]), std::get<0> (recorded[i]), 0.5) << i;
+        EXPECT_NEAR (readNotes[i].tick, recorded[i].tick, 0.5) << i;
     }
-    EXPECT_EQ (readNotes.back(), std::make_tuple (2 * bar - 12.0, false, 67));
+    EXPECT_EQ (readNotes.back().tick, 2 * bar - 12.0);
+    EXPECT_FALSE (readNotes.back().isOn);
+    EXPECT_EQ (readNotes.back().key, 67);
 }
 
 TEST (MidiRecFile, AnEmptyTakeGivesTheMinimalFile)

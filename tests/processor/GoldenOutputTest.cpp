@@ -11,6 +11,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/AllocationGuard.h"
 #include "support/FakePlayHead.h"
+#include "support/NoteRecords.h"
 #include "engine/EngineRig.h"
 
 #include <gtest/gtest.h>
@@ -65,29 +66,7 @@ struct ProcessorRun
 const std::vector<juce::int64> expectedNoteOns { 6, 6005, 12005, 18005, 24005, 30004, 36004, 42004 };
 } // namespace
 
-struct Note
-{
-    juce::int64 on, off;
-    int number, velocity, channel;
-};
-
-std::vector<Note> notesOf (const std::vector<TimedEvent>& events)
-{
-    std::vector<Note> notes;
-    for (const auto& e : events)
-    {
-        if (e.isNoteOn())
-            notes.push_back ({ e.sample, -1, e.data1, e.data2, e.channel() });
-        else if (e.isNoteOff())
-            for (auto& n : notes)
-                if (n.off < 0 && n.number == e.data1 && n.channel == e.channel())
-                {
-                    n.off = e.sample;
-                    break;
-                }
-    }
-    return notes;
-}
+using nox::test::notesOf;
 
 TEST (GoldenOutput, DefaultPatternNotePositions)
 {

@@ -6,6 +6,7 @@
 // runs in-process rather than through the plug-in's VST3 interface.
 #include "processor/PluginProcessor.h"
 #include "support/FakePlayHead.h"
+#include "support/NoteRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -30,30 +31,7 @@ juce::int64 nominalNoteOn (int note)
     return (c == 0 ? 5 : 24000 * c + 4) + (k == 0 ? 0 : 6000 * k - 1) + 1;
 }
 
-struct TakeNote
-{
-    double onTick = -1.0, offTick = -1.0;
-    int number = -1, velocity = -1, channel = -1;
-};
-
-std::vector<TakeNote> notesOf (const juce::MidiMessageSequence& take)
-{
-    std::vector<TakeNote> notes;
-    for (const auto* e : take)
-    {
-        const auto& m = e->message;
-        if (m.isNoteOn())
-            notes.push_back ({ m.getTimeStamp(), -1.0, m.getNoteNumber(), m.getVelocity(), m.getChannel() });
-        else if (m.isNoteOff())
-            for (auto& n : notes)
-                if (n.offTick < 0.0 && n.number == m.getNoteNumber() && n.channel == m.getChannel())
-                {
-                    n.offTick = m.getTimeStamp();
-                    break;
-                }
-    }
-    return notes;
-}
+using nox::test::notesOf;
 
 struct TimedMessage
 {
@@ -142,12 +120,12 @@ TEST (RecorderGoldenTake, OneBarOfTheDefaultPatternInTicks)
 
             // Ticks are samples from the transport start times 0.04.
             const auto nominal = (double) nominalNoteOn ((int) i) * ticksPerSample;
-            EXPECT_GE (n.onTick, nominal - 1.0e-6);
-            EXPECT_LE (n.onTick, nominal + ticksPerSample + 1.0e-6);
+            EXPECT_GE (n.on, nominal - 1.0e-6);
+            EXPECT_LE (n.on, nominal + ticksPerSample + 1.0e-6);
             // Half a 1/16 step: 3000 samples from the step, which is one sample
             // before the note-on.
-            EXPECT_NEAR (n.offTick, n.onTick + 2999.0 * ticksPerSample, 1.0e-6);
-            EXPECT_LT (n.offTick, 3818.88);
+            EXPECT_NEAR (n.off, n.on + 2999.0 * ticksPerSample, 1.0e-6);
+            EXPECT_LT (n.off, 3818.88);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/AllocationGuard.h"
 #include "support/FakePlayHead.h"
+#include "support/NoteRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,7 @@ constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double ticksPerSample = 0.04; // 120 bpm at 48 kHz
 
-struct NoteEvent
-{
-    double tick;
-    bool isOn;
-    int key;
-    int channel;
-    bool operator== (const NoteEvent& o) const
-    {
-        return std::abs (tick - o.tick) < 1e-6 && isOn == o.isOn && key == o.key && channel == o.channel;
-    }
-};
-
-std::ostream& operator<< (std::ostream& os, const NoteEvent& e)
-{
-    return os << (e.isOn ? "on " : "off ") << e.channel << "/" << e.key << " @" << e.tick;
-}
+using nox::test::NoteEvent;
 
 struct RecordingProcessor : ::testing::Test
 {
@@ -64,16 +50,6 @@ struct RecordingProcessor : ::testing::Test
             }
             head.advance (blockSize, rate);
         }
-    }
-
-    static std::vector<NoteEvent> notesOf (const juce::MidiMessageSequence& take)
-    {
-        std::vector<NoteEvent> out;
-        for (const auto* e : take)
-            if (e->message.isNoteOnOrOff())
-                out.push_back ({ e->message.getTimeStamp(), e->message.isNoteOn(), e->message.getNoteNumber(),
-                                 e->message.getChannel() });
-        return out;
     }
 
     Noxdrav2AudioProcessor processor;
@@ -118,7 +94,7 @@ TEST_F (RecordingProcessor, ArmedOneBarTakeHoldsTheGeneratedNotesOfTheFirstBar)
             expected.push_back ({ 3828.0, false, note.second, note.first });
 
     ASSERT_GE (expected.size(), 8u);
-    auto recorded = notesOf (take);
+    auto recorded = nox::test::noteEventsOf (take);
     // The take orders events by tick; the generated list is in block order.
     std::stable_sort (expected.begin(), expected.end(), [] (const auto& a, const auto& b) { return a.tick < b.tick - 1e-9; });
     EXPECT_EQ (recorded, expected);
@@ -138,7 +114,7 @@ TEST_F (RecordingProcessor, TransportStopEndsTheTakeAndClosesItsNotes)
     EXPECT_FALSE (processor.midiRecData.armed.load());
     juce::MidiMessageSequence take;
     ASSERT_TRUE (processor.midiRecData.getFinishedTake (take));
-    const auto notes = notesOf (take);
+    const auto notes = nox::test::noteEventsOf (take);
     ASSERT_FALSE (notes.empty());
 
     std::map<std::pair<int, int>, bool> sounding;
