@@ -3,6 +3,8 @@
 // What our host writes after playing: the event list (one line per MIDI event,
 // "sample<TAB>status<TAB>data1<TAB>data2<TAB>text", '#' lines for comments, the
 // first line naming the played "length") and the host's state file.
+#include "support/NoxhostSession.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -67,5 +69,20 @@ inline std::unique_ptr<juce::XmlElement> pluginStateInHostStateFile (const juce:
     if (component == nullptr || ! blob.fromBase64Encoding (component->getAllSubText()))
         return nullptr;
     return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+
+// What a host left when it quit: its out files and the plug-in state in the
+// state file it wrote (null when it did not exit cleanly or wrote none).
+struct HostExit
+{
+    NoxhostSession::Outputs out;
+    std::unique_ptr<juce::XmlElement> state;
+};
+
+inline HostExit quitAndReadState (NoxhostSession& host)
+{
+    auto out = host.quit();
+    auto state = out.exitCode == 0 ? pluginStateInHostStateFile (out.state) : nullptr;
+    return { out, std::move (state) };
 }
 } // namespace nox::test

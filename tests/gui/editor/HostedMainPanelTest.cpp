@@ -67,10 +67,8 @@ TEST (HostedMainPanel, ClicksOnAnOctaveButtonAndTheModTabReachTheStateAndTheNote
     ASSERT_TRUE (host.waitUntilPlayed (afterClicks + barLength)) << "the host did not play a bar within a minute";
     ASSERT_TRUE (host.waitIdle());
 
-    const auto out = host.quit();
+    const auto [out, state] = nox::test::quitAndReadState (host);
     ASSERT_EQ (out.exitCode, 0);
-
-    const auto state = nox::test::pluginStateInHostStateFile (out.state);
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getIntAttribute ("maintab", -1), 1);
     EXPECT_EQ (state->getDoubleAttribute ("global_oct", -1.0), 3.0);

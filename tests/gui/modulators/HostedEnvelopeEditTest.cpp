@@ -65,6 +65,12 @@ struct Targets
     juce::Point<int> modTab, envelopeTab, undo;
     juce::Rectangle<int> field; // the envelope editor of unit 1, editor-relative
     bool placed = false, undoPlaced = false;
+
+    // A point of the envelope editor by fractions of its width and height.
+    juce::Point<int> fieldPoint (double xf, double yf) const
+    {
+        return { field.getX() + juce::roundToInt (xf * field.getWidth()), field.getY() + juce::roundToInt (yf * field.getHeight()) };
+    }
 };
 
 Targets findTargets (juce::Rectangle<int> hostEditor)
@@ -99,6 +105,15 @@ Targets findTargets (juce::Rectangle<int> hostEditor)
     editor->removeFromDesktop();
     return t;
 }
+
+// Real clicks on the MOD tab and then on unit 1's envelope tab.
+void openEnvelopeTab (NoxhostSession& host, const Targets& targets)
+{
+    ASSERT_TRUE (host.click (targets.modTab.x, targets.modTab.y));
+    ASSERT_TRUE (host.waitIdle());
+    ASSERT_TRUE (host.click (targets.envelopeTab.x, targets.envelopeTab.y));
+    ASSERT_TRUE (host.waitIdle());
+}
 } // namespace
 
 TEST (HostedEnvelopeEdit, DrawnEnvelopeReachesThePlayedPitchBend)
@@ -113,18 +128,10 @@ TEST (HostedEnvelopeEdit, DrawnEnvelopeReachesThePlayedPitchBend)
         host.quit();
         GTEST_SKIP() << "unit 1's envelope editor is not on screen in the editor";
     }
-    const auto& f = targets.field;
-    const auto fieldPoint = [&f] (double xf, double yf) {
-        return juce::Point<int> (f.getX() + juce::roundToInt (xf * f.getWidth()), f.getY() + juce::roundToInt (yf * f.getHeight()));
-    };
-
-    ASSERT_TRUE (host.click (targets.modTab.x, targets.modTab.y));
-    ASSERT_TRUE (host.waitIdle());
-    ASSERT_TRUE (host.click (targets.envelopeTab.x, targets.envelopeTab.y));
-    ASSERT_TRUE (host.waitIdle());
+    ASSERT_NO_FATAL_FAILURE (openEnvelopeTab (host, targets));
 
     // Two break points, then the second one dragged up and to the right.
-    const auto first = fieldPoint (0.3, 0.2), second = fieldPoint (0.6, 0.8), moved = fieldPoint (0.75, 0.4);
+    const auto first = targets.fieldPoint (0.3, 0.2), second = targets.fieldPoint (0.6, 0.8), moved = targets.fieldPoint (0.75, 0.4);
     ASSERT_TRUE (host.rightClick (first.x, first.y));
     ASSERT_TRUE (host.waitIdle());
     ASSERT_TRUE (host.rightClick (second.x, second.y));
@@ -138,11 +145,10 @@ TEST (HostedEnvelopeEdit, DrawnEnvelopeReachesThePlayedPitchBend)
     // then two whole loops of the envelope.
     const juce::int64 bar = 96000;
     ASSERT_TRUE (host.waitUntilPlayed (editedAt + 3 * bar)) << "the host did not play on within a minute";
-    const auto out = host.quit();
+    const auto [out, state] = nox::test::quitAndReadState (host);
     ASSERT_EQ (out.exitCode, 0);
 
     // The saved state: the envelope engine chosen and the drawn points.
-    const auto state = nox::test::pluginStateInHostStateFile (out.state);
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getDoubleAttribute ("mod1_activeeng", -1.0), 3.0);
     const auto* points = state->getChildByName ("mpe1");
@@ -155,7 +161,7 @@ TEST (HostedEnvelopeEdit, DrawnEnvelopeReachesThePlayedPitchBend)
         drawn.push_back ({ p->getDoubleAttribute ("xfactor"), p->getDoubleAttribute ("yfactor") });
     }
     std::sort (drawn.begin(), drawn.end());
-    const double slackX = 3.0 / f.getWidth(), slackY = 3.0 / f.getHeight();
+    const double slackX = 3.0 / targets.field.getWidth(), slackY = 3.0 / targets.field.getHeight();
     const std::pair<double, double> want[] { { 0.0, 1.0 }, { 0.3, 0.2 }, { 0.75, 0.4 } };
     for (size_t i = 0; i < 3; ++i)
     {
@@ -206,16 +212,8 @@ TEST (HostedEnvelopeEdit, OneUndoTakesBackAPointDrag)
         host.quit();
         GTEST_SKIP() << "unit 1's envelope editor or the Undo button is not on screen in the editor";
     }
-    const auto& f = targets.field;
-    const auto fieldPoint = [&f] (double xf, double yf) {
-        return juce::Point<int> (f.getX() + juce::roundToInt (xf * f.getWidth()), f.getY() + juce::roundToInt (yf * f.getHeight()));
-    };
-
-    ASSERT_TRUE (host.click (targets.modTab.x, targets.modTab.y));
-    ASSERT_TRUE (host.waitIdle());
-    ASSERT_TRUE (host.click (targets.envelopeTab.x, targets.envelopeTab.y));
-    ASSERT_TRUE (host.waitIdle());
-    const auto point = fieldPoint (0.4, 0.7);
+    ASSERT_NO_FATAL_FAILURE (openEnvelopeTab (host, targets));
+    const auto point = targets.fieldPoint (0.4, 0.7);
     ASSERT_TRUE (host.rightClick (point.x, point.y));
     ASSERT_TRUE (host.waitIdle());
 
@@ -231,7 +229,7 @@ TEST (HostedEnvelopeEdit, OneUndoTakesBackAPointDrag)
     ASSERT_NE (before->getChildByName ("mpe1"), nullptr);
     ASSERT_EQ (before->getChildByName ("mpe1")->getNumChildElements(), 2) << before->getChildByName ("mpe1")->toString();
 
-    ASSERT_TRUE (host.drag (point, fieldPoint (0.8, 0.2), 24));
+    ASSERT_TRUE (host.drag (point, targets.fieldPoint (0.8, 0.2), 24));
     ASSERT_TRUE (host.waitIdle());
     const auto dragged = savedNow ("after-drag.xml");
     ASSERT_NE (dragged, nullptr);

@@ -189,11 +189,10 @@ TEST (HostedModPage, RowOneToPitchBendAndTheLfoTabThroughTheEditor)
     for (const auto deadline = juce::Time::getMillisecondCounter() + 60000;
          juce::Time::getMillisecondCounter() < deadline && host.playedSamples() < start + 48000;)
         nox::test::pumpMessages (20);
-    const auto out = host.quit();
+    const auto [out, state] = nox::test::quitAndReadState (host);
     ASSERT_EQ (out.exitCode, 0);
 
     // The saved state holds what the clicks chose.
-    const auto state = nox::test::pluginStateInHostStateFile (out.state);
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getDoubleAttribute ("modmx1_src", -1.0), 1.0);
     EXPECT_EQ (state->getDoubleAttribute ("modmx1_trg", -1.0), 102.0);

@@ -98,12 +98,11 @@ TEST (HostedPallikPage, PaintedStepLevelsOnUnitTwoReachTheVelocitiesTheHostPlays
     // and 48 kHz.
     const juce::int64 bar = 96000;
     ASSERT_TRUE (host.waitUntilPlayed (editedAt + 6 * bar, 90000)) << "the host did not play on within 90 s";
-    const auto out = host.quit();
+    const auto [out, state] = nox::test::quitAndReadState (host);
     ASSERT_EQ (out.exitCode, 0);
 
     // The saved state holds what the pointer did: the engine chosen by the
     // tab, the constant wave and levels rising from step 1 to step 16.
-    const auto state = nox::test::pluginStateInHostStateFile (out.state);
     ASSERT_NE (state, nullptr);
     EXPECT_EQ (state->getDoubleAttribute ("mod2_activeeng", -1.0), 2.0);
     std::array<double, 16> level {};

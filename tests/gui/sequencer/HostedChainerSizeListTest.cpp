@@ -111,9 +111,8 @@ TEST (HostedChainerSizeList, OpensOnTheScreenInColumnsAndAClickSetsTheLength)
         ASSERT_TRUE (host.waitIdle());
         EXPECT_TRUE (nox::test::pumpUntil ([] { return ! menuWindowOnScreen().has_value(); }, 30000))
             << "the menu stayed open";
-        const auto out = host.quit();
+        const auto [out, state] = nox::test::quitAndReadState (host);
         ASSERT_EQ (out.exitCode, 0);
-        const auto state = nox::test::pluginStateInHostStateFile (out.state);
         ASSERT_NE (state, nullptr);
         EXPECT_EQ (state->getDoubleAttribute ("bc_seqsize", -1.0), 19.0);
     }
