@@ -11,20 +11,6 @@
 
 namespace nox::test
 {
-// The first component below root (depth first, root included) with that id
-// and of that type, or nullptr.
-template <typename ComponentType = juce::Component>
-ComponentType* findById (juce::Component& root, juce::StringRef id)
-{
-    if (root.getComponentID() == id)
-        if (auto* found = dynamic_cast<ComponentType*> (&root))
-            return found;
-    for (auto* child : root.getChildren())
-        if (auto* found = findById<ComponentType> (*child, id))
-            return found;
-    return nullptr;
-}
-
 struct EditorTargets
 {
     EditorTargets()

@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <stdexcept>
 #include <memory>
 
 // Desktop windows (alert windows, editors on the desktop) need a display; run
@@ -27,6 +28,31 @@
 
 namespace nox::test
 {
+// The first component below root (depth first, root included) with that id
+// and of that type, or nullptr.
+template <typename ComponentType = juce::Component>
+ComponentType* findById (juce::Component& root, juce::StringRef id)
+{
+    if (root.getComponentID() == id)
+        if (auto* found = dynamic_cast<ComponentType*> (&root))
+            return found;
+    for (auto* child : root.getChildren())
+        if (auto* found = findById<ComponentType> (*child, id))
+            return found;
+    return nullptr;
+}
+
+// The same, for a test that needs the component: a missing one ends the test
+// with a failure that names the id (GoogleTest reports the exception) rather
+// than with a crash.
+template <typename ComponentType = juce::Component>
+ComponentType& byId (juce::Component& root, const juce::String& id)
+{
+    if (auto* found = findById<ComponentType> (root, id))
+        return *found;
+    throw std::runtime_error (("no component with the id " + id + " of that type").toStdString());
+}
+
 // The message loop for a given time, or until a condition holds (see
 // MessagePump.h).
 using nox::host::pumpMessages;

@@ -65,6 +65,14 @@ public:
 
     NoxDRAV2_SeqBlockUnitPanel& block (int i) { return *editor->getMainPanel()->seqPage.blockRow.blockPanels[i]; }
 
+    // A control of the editor by its component id: a step control carries
+    // the id of its parameter.
+    template <typename ComponentType = juce::Component>
+    ComponentType& control (const juce::String& id)
+    {
+        return byId<ComponentType> (*editor, id);
+    }
+
     float param (const juce::String& id) const { return p.valueTreeState->getRawParameterValue (id)->load(); }
     void setParam (const juce::String& id, float v)
     {

@@ -221,10 +221,13 @@ TEST (ModMatrix, TargetItemsAndValueMapping)
     Noxdrav2AudioProcessor p;
     NoxDRAV2_Mod_ModMatrixMainPanel matrix;
     matrix.attachToParameters (*p.getValueTreeState());
-    auto& row = *matrix.viewPanel.rows[0];
-    EXPECT_EQ (row.targetBox.getNumItems(), 233);
-    EXPECT_EQ (row.sourceBox.getNumItems(), 5);
-    EXPECT_EQ (row.sourceBox.getItemText (1), "Mod1");
+    auto* targetBox = findById<NoxComboBox> (matrix, "modmx1_trg");
+    auto* sourceBox = findById<NoxComboBox> (matrix, "modmx1_src");
+    ASSERT_NE (targetBox, nullptr);
+    ASSERT_NE (sourceBox, nullptr);
+    EXPECT_EQ (targetBox->getNumItems(), 233);
+    EXPECT_EQ (sourceBox->getNumItems(), 5);
+    EXPECT_EQ (sourceBox->getItemText (1), "Mod1");
 
     struct Case { int id; const char* text; float value; };
     const Case cases[] = { { 1, "----", 0.0f },          { 2, "BlockAll  Pitch", 1.0f },
@@ -235,19 +238,19 @@ TEST (ModMatrix, TargetItemsAndValueMapping)
                            { 233, "----", 232.0f } };
     for (const auto& c : cases)
     {
-        row.targetBox.setSelectedId (c.id, juce::sendNotificationSync);
-        EXPECT_EQ (row.targetBox.getText(), c.text) << c.id;
+        targetBox->setSelectedId (c.id, juce::sendNotificationSync);
+        EXPECT_EQ (targetBox->getText(), c.text) << c.id;
         EXPECT_EQ (plainValue (p, "modmx1_trg"), c.value) << c.id;
     }
 
     // A stored 232 shows the last "----" of the controller menu.
     setPlain (p, "modmx1_trg", 12.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return row.targetBox.getSelectedId() == 13; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return targetBox->getSelectedId() == 13; }, 10000));
     setPlain (p, "modmx1_trg", 232.0f);
-    ASSERT_TRUE (pumpUntil ([&] { return row.targetBox.getSelectedId() == 233; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return targetBox->getSelectedId() == 233; }, 10000));
 
     // The sub-menus and the separator after the eighth kind of a block.
-    auto* root = row.targetBox.getRootMenu();
+    auto* root = targetBox->getRootMenu();
     juce::StringArray titles;
     for (juce::PopupMenu::MenuItemIterator it (*root); it.next();)
         titles.add (it.getItem().text);
@@ -259,12 +262,13 @@ TEST (ModMatrix, DepthSnapComponentIdsAndRows)
     Noxdrav2AudioProcessor p;
     NoxDRAV2_Mod_ModMatrixMainPanel matrix;
     matrix.attachToParameters (*p.getValueTreeState());
-    auto& depth = matrix.viewPanel.rows[0]->depthKnob;
-    EXPECT_EQ (depth.snapValue (0.495, juce::Slider::absoluteDrag), 0.5);
-    EXPECT_EQ (depth.snapValue (0.505, juce::Slider::absoluteDrag), 0.5);
-    EXPECT_EQ (depth.snapValue (0.49, juce::Slider::absoluteDrag), 0.49);
-    EXPECT_EQ (depth.snapValue (0.51, juce::Slider::absoluteDrag), 0.51);
-    EXPECT_EQ (depth.snapValue (0.2, juce::Slider::absoluteDrag), 0.2);
+    auto* depth = findById<NoxDRAV_ModMatrix_AssignUnit::SnapSlider_Center> (matrix, "modmx1_dep");
+    ASSERT_NE (depth, nullptr);
+    EXPECT_EQ (depth->snapValue (0.495, juce::Slider::absoluteDrag), 0.5);
+    EXPECT_EQ (depth->snapValue (0.505, juce::Slider::absoluteDrag), 0.5);
+    EXPECT_EQ (depth->snapValue (0.49, juce::Slider::absoluteDrag), 0.49);
+    EXPECT_EQ (depth->snapValue (0.51, juce::Slider::absoluteDrag), 0.51);
+    EXPECT_EQ (depth->snapValue (0.2, juce::Slider::absoluteDrag), 0.2);
 
     ASSERT_EQ (matrix.viewPanel.rows.size(), 8);
     for (int r = 0; r < 8; ++r)
@@ -279,7 +283,9 @@ TEST (ModMatrix, DepthSnapComponentIdsAndRows)
     }
 
     // Row 8 is bound: its depth knob writes modmx8_dep.
-    matrix.viewPanel.rows[7]->depthKnob.setValue (0.8, juce::sendNotificationSync);
+    auto* lastDepth = findById<juce::Slider> (matrix, "modmx8_dep");
+    ASSERT_NE (lastDepth, nullptr);
+    lastDepth->setValue (0.8, juce::sendNotificationSync);
     EXPECT_NEAR (plainValue (p, "modmx8_dep"), 0.8f, 1.0e-6f);
 
     auto& row = *matrix.viewPanel.rows[0];

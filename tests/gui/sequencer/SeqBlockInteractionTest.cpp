@@ -36,9 +36,10 @@ TEST (SeqBlockWindow, PaintDragsOnTheOnOffAndTieRows)
     SeqPageWindow w;
     w.setParam (id (0, "_seqsize"), 7.0f);
     ASSERT_TRUE (pumpUntil ([&] { return w.block (0).toggleRows.onOffRow.getLastStep() == 7; }, 10000));
-    auto& onOff = w.block (0).toggleRows.onOffRow;
-    auto& tie = w.block (0).toggleRows.tieRow;
-    auto step = [&] (StepToggleRow& row, int k) { return w.centre (row.buttons[(size_t) k]); };
+    // The centre of step k + 1 of block 1's row of that parameter.
+    auto step = [&] (const char* row, int k) { return w.centre (w.control (id (0, row, k + 1))); };
+    const auto* onOff = "_onoff_stp";
+    const auto* tie = "_tie_stp";
 
     // A press on an on step turns it off; the drag paints off onto three more.
     w.press (step (onOff, 0));
@@ -58,7 +59,7 @@ TEST (SeqBlockWindow, PaintDragsOnTheOnOffAndTieRows)
     w.release (step (tie, 6));
     for (int k = 1; k <= 8; ++k)
         EXPECT_EQ (w.param (id (0, "_tie_stp", k)), k >= 5 && k <= 7 ? 1.0f : 0.0f) << k;
-    EXPECT_EQ (w.block (1).toggleRows.tieRow.buttons[5].getToggleState(), false);
+    EXPECT_EQ (w.control<juce::Button> (id (1, "_tie_stp", 6)).getToggleState(), false);
 
     // Each drag is one undo step.
     w.p.undo();
@@ -98,7 +99,10 @@ TEST (SeqBlockWindow, SweepsSetTheStepsUnderThePointerUpToTheTop)
             before.push_back (w.param (id (1, c.suffix, k)));
 
         // Steps 3..6 (indices 2..5), at the bars' top pixel row and above it.
-        auto top = [&] (int k, float dy) { return w.at (row.sliders[(size_t) k], row.sliders[(size_t) k].getWidth() * 0.5f, dy); };
+        auto top = [&] (int k, float dy) {
+            auto& bar = w.control (id (1, c.suffix, k + 1));
+            return w.at (bar, (float) bar.getWidth() * 0.5f, dy);
+        };
         w.press (top (2, 0.0f));
         w.drag (top (3, 0.0f));
         w.drag (top (4, -3.0f));
@@ -116,8 +120,7 @@ TEST (SeqBlockWindow, SweepsSetTheStepsUnderThePointerUpToTheTop)
 
     // A press sets the value from the pointer's height over the bar.
     SeqPageWindow w;
-    auto& gate = *w.block (1).sliderRows[3];
-    auto& bar = gate.sliders[1];
+    auto& bar = w.control (id (1, "_gate_stp", 2));
     const float y = 1.0f + 0.25f * (float) (bar.getHeight() - 2);
     w.click (w.at (bar, 2.0f, y));
     EXPECT_NEAR (w.param (id (1, "_gate_stp", 2)), 0.75f, 0.0011f);
@@ -139,7 +142,6 @@ TEST (SeqBlockWindow, OneUndoTakesBackAWholeSweepWithTheStateTimerRunning)
         SCOPED_TRACE (c.suffix);
         SeqPageWindow w;
         auto& state = *w.p.valueTreeState;
-        auto& block = w.block (0);
         // An earlier edit, a step of its own, which the Undo must leave alone.
         w.setParam (id (0, "_vel_stp", 5), 0.2f);
         for (int k = 1; k <= 4; ++k)
@@ -150,13 +152,8 @@ TEST (SeqBlockWindow, OneUndoTakesBackAWholeSweepWithTheStateTimerRunning)
             before.push_back (w.param (id (0, c.suffix, k)));
 
         // 20 pointer events over steps 1..4, the state's timer firing after each.
-        juce::Component& row = c.sliderRow >= 0 ? static_cast<juce::Component&> (*block.sliderRows[c.sliderRow])
-                                                : static_cast<juce::Component&> (block.toggleRows.onOffRow);
-        auto stepBounds = [&] (int k) {
-            if (c.sliderRow >= 0)
-                return block.sliderRows[c.sliderRow]->sliders[(size_t) k].getBounds();
-            return block.toggleRows.onOffRow.buttons[(size_t) k].getBounds();
-        };
+        auto stepBounds = [&] (int k) { return w.control (id (0, c.suffix, k + 1)).getBounds(); };
+        auto& row = *w.control (id (0, c.suffix, 1)).getParentComponent();
         auto point = [&] (int i) {
             // Across the four steps, from high to low over the bars.
             const auto first = stepBounds (0), last = stepBounds (3);
@@ -195,8 +192,8 @@ TEST (SeqBlockWindow, PastTheRightEndTheLastStepKeepsEditing)
     SeqPageWindow w;
     auto& row = *w.block (0).sliderRows[2];
     ASSERT_EQ (row.getLastStep(), 3);
-    auto& last = row.sliders[3];
-    w.press (w.centre (row.sliders[2]));
+    auto& last = w.control (id (0, "_vel_stp", 4));
+    w.press (w.centre (w.control (id (0, "_vel_stp", 3))));
     // Beyond the row's right edge, in the next block, at a quarter height.
     const float y = 1.0f + 0.75f * (float) (last.getHeight() - 2);
     w.drag (w.at (last, (float) last.getWidth() + 3.0f, y));
@@ -213,7 +210,7 @@ TEST (SeqBlockWindow, WheelEditsOnlyWithTheWheelOption)
     NOX_REQUIRE_DISPLAY();
     SeqPageWindow w;
     auto& row = *w.block (0).sliderRows[3];
-    auto& bar = row.sliders[1];
+    auto& bar = w.control (id (0, "_gate_stp", 2));
     w.move (w.centre (bar));
     w.wheel (w.centre (bar), 0.5f);
     EXPECT_FLOAT_EQ (w.param (id (0, "_gate_stp", 2)), 0.5f) << "wheel editing is off";
@@ -226,7 +223,7 @@ TEST (SeqBlockWindow, WheelEditsOnlyWithTheWheelOption)
         EXPECT_FLOAT_EQ (w.param (id (0, "_gate_stp", k)), 0.5f) << k;
 
     // Between two bars nothing changes.
-    const auto gap = w.at (row, (float) row.sliders[1].getRight(), (float) bar.getBounds().getCentreY());
+    const auto gap = w.at (row, (float) bar.getRight(), (float) bar.getBounds().getCentreY());
     ASSERT_EQ (row.sliderAt (row.getLocalPoint (w.editor.get(), gap.toInt())), nullptr);
     w.wheel (gap, 0.5f);
     for (int k = 1; k <= 4; ++k)
@@ -241,8 +238,7 @@ TEST (SeqBlockWindow, AltClickAndDoubleClickReturnToTheDefault)
 {
     NOX_REQUIRE_DISPLAY();
     SeqPageWindow w;
-    auto& row = *w.block (0).sliderRows[2];
-    auto& bar = row.sliders[0];
+    auto& bar = w.control (id (0, "_vel_stp", 1));
     w.click (w.at (bar, 2.0f, (float) bar.getHeight() - 3.0f));
     EXPECT_LT (w.param (id (0, "_vel_stp", 1)), 0.1f);
     // Keyboard modifiers of a mouse event are the desktop's current ones.
@@ -259,7 +255,7 @@ TEST (SeqBlockWindow, AltClickAndDoubleClickReturnToTheDefault)
 
     // The step-size box goes back to "Size 4".
     w.setParam (id (0, "_seqsize"), 6.0f);
-    auto& size = w.block (0).controlPanel.sizeBox;
+    auto& size = w.control<juce::Slider> (id (0, "_seqsize"));
     ASSERT_TRUE (pumpUntil ([&] { return size.getValue() == 6.0; }, 10000));
     w.doubleClick (w.centre (size));
     ASSERT_TRUE (pumpUntil ([&] { return w.block (0).lockRow.getLastStep() == 3; }, 10000));
@@ -379,7 +375,7 @@ TEST (SeqBlockWindow, RotateAndRandomiseClearChangeExactlyTheirRows)
     EXPECT_EQ (w.param (id (0, "_pitch_stp", 2)), 2.0f);
 
     // "R" of the pitch pair leaves locked steps and other blocks alone.
-    w.click (w.centre (w.block (0).lockRow.buttons[0]));
+    w.click (w.centre (w.control (id (0, "_lock_stp", 1))));
     EXPECT_EQ (w.param (id (0, "_lock_stp", 1)), 1.0f);
     for (int i = 0; i < 5; ++i)
         w.click (w.centre (pair (0).randomiseButton));
@@ -401,7 +397,7 @@ TEST (SeqBlockWindow, LockButtonsAndCustomScaleSwitches)
 {
     NOX_REQUIRE_DISPLAY();
     SeqPageWindow w;
-    w.click (w.centre (w.block (2).lockRow.buttons[1]));
+    w.click (w.centre (w.control ("blk3_lock_stp2")));
     EXPECT_EQ (w.param ("blk3_lock_stp2"), 1.0f);
     w.p.undo();
     EXPECT_EQ (w.param ("blk3_lock_stp2"), 0.0f);
