@@ -67,6 +67,9 @@ struct EnvelopeWindow
     }
     NoxMod2_MpePanel& page() const { return unit().mpePanel; }
     NoxMPE_EnvPointsControlField& field() const { return page().envelopeEditor; }
+    // A button of the envelope page by its component id: "sync", and "rnd",
+    // "rst", "left" and "right" of the edit buttons.
+    juce::Button& pageButton (const juce::String& id) const { return byId<juce::Button> (page(), id); }
     PeerMouse mouse() const { return { *editor }; }
 
     Noxdrav2AudioProcessor& p;
@@ -201,7 +204,7 @@ TEST (EnvPage, SyncSwapsTheRateBoxesFromClicksAndAutomation)
     EXPECT_TRUE (page.freeRateSlider.isVisible());
     EXPECT_FALSE (page.syncRateBox.isVisible());
 
-    w.mouse().click (page.syncButton);
+    w.mouse().click (w.pageButton ("sync"));
     ASSERT_TRUE (pumpUntil ([&] { return page.syncRateBox.isVisible(); }, deadlineMs));
     EXPECT_FALSE (page.freeRateSlider.isVisible());
     EXPECT_EQ (plainValue (p, "mod1_corvel_sync"), 1.0f);
@@ -222,16 +225,16 @@ TEST (EnvPage, EditButtonsRandomiseClearAndShift)
     ASSERT_TRUE (w.settle());
 
     // The point at the right end wraps round; a value of 0 comes out at 0.9999.
-    w.mouse().click (page.editButtons[3]); // ">"
+    w.mouse().click (w.pageButton ("right")); // ">"
     ASSERT_TRUE (w.settle());
     expectSamePoints (shownPoints (page.envelopeEditor), { { 0.01, 0.5, false }, { 0.51, 0.9999, true } });
 
-    w.mouse().click (page.editButtons[0]); // "R"
+    w.mouse().click (w.pageButton ("rnd")); // "R"
     ASSERT_TRUE (w.settle());
     EXPECT_GE (page.envelopeEditor.points.size(), 3);
     EXPECT_LE (page.envelopeEditor.points.size(), 22);
 
-    w.mouse().click (page.editButtons[1]); // "C"
+    w.mouse().click (w.pageButton ("rst")); // "C"
     ASSERT_TRUE (w.settle());
     expectSamePoints (shownPoints (page.envelopeEditor), { { 0.0, 1.0, true } });
     EXPECT_EQ (page.presetBar.presetButtons[2].getButtonText(), juce::String ("init*"));
@@ -598,8 +601,8 @@ juce::String stateTextBesidesPresetName (Noxdrav2AudioProcessor& p)
     return xml->toString();
 }
 
-juce::Button& undoButton (EnvelopeWindow& w) { return w.editor->getMainPanel()->presetBar.editButtons[0]; }
-juce::Button& redoButton (EnvelopeWindow& w) { return w.editor->getMainPanel()->presetBar.editButtons[1]; }
+juce::Button& undoButton (EnvelopeWindow& w) { return byId<juce::Button> (*w.editor, "undo"); }
+juce::Button& redoButton (EnvelopeWindow& w) { return byId<juce::Button> (*w.editor, "redo"); }
 } // namespace
 
 // A point dragged through many pointer moves is one undo step: one Undo puts
@@ -616,7 +619,7 @@ TEST (EnvPage, OnePointDragIsOneUndoStep)
     ASSERT_TRUE (w.settle());
     startUndoHistory (state);
 
-    w.mouse().click (w.page().syncButton);
+    w.mouse().click (w.pageButton ("sync"));
     ASSERT_TRUE (pumpUntil ([&] { return plainValue (p, "mod1_corvel_sync") == 1.0f; }, deadlineMs));
     const auto before = drawingOf (p);
 
@@ -692,9 +695,9 @@ TEST (EnvPage, EveryDrawingEditIsOneUndoStep)
     const std::vector<std::pair<const char*, std::function<void()>>> edits {
         { "add a point", [&] { rightClickAt ({ field.getWidth() * 3 / 4, field.getHeight() / 2 }); } },
         { "make a break point a curve point", [&] { rightClickAt (centreOfPointAt (0.25)); } },
-        { "randomise", [&] { w.mouse().click (page.editButtons[0]); } },
-        { "clear", [&] { w.mouse().click (page.editButtons[1]); } },
-        { "shift left", [&] { w.mouse().click (page.editButtons[2]); } },
+        { "randomise", [&] { w.mouse().click (w.pageButton ("rnd")); } },
+        { "clear", [&] { w.mouse().click (w.pageButton ("rst")); } },
+        { "shift left", [&] { w.mouse().click (w.pageButton ("left")); } },
         { "paste", [&] { page.readClipboard = [&] { return pastedText; }; page.handleMenuResult (NoxMPE_PresetMenuHandler::idPaste, &page.presetBar); } },
     };
     for (const auto& [name, edit] : edits)
@@ -729,7 +732,7 @@ TEST (EnvPage, EveryDrawingEditIsOneUndoStep)
     ASSERT_TRUE (w.settle());
     startUndoHistory (state);
     const auto beforeHold = drawingOf (p);
-    auto& right = page.editButtons[3];
+    auto& right = w.pageButton ("right");
     right.setState (juce::Button::buttonDown);
     for (int i = 0; i < 3; ++i)
         page.buttonClicked (&right);
@@ -745,7 +748,7 @@ TEST (EnvPage, EveryDrawingEditIsOneUndoStep)
 
     // A state loaded after a drawing edit cannot be undone into.
     const auto loaded = stateBlock (p);
-    w.mouse().click (page.editButtons[1]);
+    w.mouse().click (w.pageButton ("rst"));
     ASSERT_TRUE (w.settle());
     ASSERT_TRUE (state.undoManager->canUndo());
     p.setStateInformation (loaded.getData(), (int) loaded.getSize());
