@@ -64,7 +64,7 @@ TEST_F (MainMenu, ItemsIdsTicksAndSeparators)
             SCOPED_TRACE (std::to_string (corner) + std::to_string (wide));
             p.resizeRightCorner = corner;
             p.resizeWidthMode = wide;
-            editor->showMainMenu (&editor->getMainPanel()->presetBar.menuButton);
+            editor->showMainMenu (&nox::test::byId (*editor, "menu"));
             ASSERT_EQ (menus->shown, 1 + 2 * corner + wide);
 
             Lines expected { "100000015 Copy to Clipboard", "100000016 Paste From Clipboard", "-",
@@ -83,7 +83,7 @@ TEST_F (MainMenu, ItemsIdsTicksAndSeparators)
     EXPECT_EQ (menus->options.getMinimumWidth(), 54);
     EXPECT_EQ (menus->options.getStandardItemHeight(), 24);
     EXPECT_EQ (menus->options.getMaximumNumColumns(), 16);
-    EXPECT_EQ (menus->options.getTargetComponent(), &editor->getMainPanel()->presetBar.menuButton);
+    EXPECT_EQ (menus->options.getTargetComponent(), &nox::test::byId (*editor, "menu"));
     EXPECT_EQ (menus->options.getTargetScreenArea().getWidth(), 0);
 }
 

@@ -67,8 +67,9 @@ struct EnvelopeWindow
     }
     NoxMod2_MpePanel& page() const { return unit().mpePanel; }
     NoxMPE_EnvPointsControlField& field() const { return page().envelopeEditor; }
-    // A button of the envelope page by its component id: "sync", and "rnd",
-    // "rst", "left" and "right" of the edit buttons.
+    // A button of the envelope page by its component id: "sync"; "rnd",
+    // "rst", "left" and "right" of the edit buttons; "<", ">" and "preset"
+    // of its preset bar.
     juce::Button& pageButton (const juce::String& id) const { return byId<juce::Button> (page(), id); }
     PeerMouse mouse() const { return { *editor }; }
 
@@ -237,7 +238,7 @@ TEST (EnvPage, EditButtonsRandomiseClearAndShift)
     w.mouse().click (w.pageButton ("rst")); // "C"
     ASSERT_TRUE (w.settle());
     expectSamePoints (shownPoints (page.envelopeEditor), { { 0.0, 1.0, true } });
-    EXPECT_EQ (page.presetBar.presetButtons[2].getButtonText(), juce::String ("init*"));
+    EXPECT_EQ (w.pageButton ("preset").getButtonText(), juce::String ("init*"));
     // The unit tree the state saves follows the drawing and the name.
     const auto saved = p.mpeEnvParams[0].copyPointTreeForState();
     EXPECT_EQ (saved.getNumChildren(), 1);
@@ -270,7 +271,7 @@ TEST (EnvPage, AppliedStatesKeepTheirEnvelopeWhileThePageIsOpen)
         ASSERT_TRUE (pumpUntil ([&] { return shownPoints (w.field()).size() == rampDown.size() && ! w.field().isRenderPending(); },
                                 deadlineMs));
         expectSamePoints (shownPoints (w.field()), rampDown);
-        EXPECT_EQ (w.page().presetBar.presetButtons[2].getButtonText(), juce::String ("Ramp"));
+        EXPECT_EQ (w.pageButton ("preset").getButtonText(), juce::String ("Ramp"));
 
         const auto check = [&] {
             const auto now = stateXml (p);
@@ -417,7 +418,7 @@ TEST (EnvPage, StoredPresetPathIsTheFileNameOnlyAndNeverOpened)
         q.mpeEnvParams[0].restorePointTree (envelopeTree (0, rampDown, "Kept", "Kept.noxmpe"));
         {
             EnvelopeWindow w (q);
-            EXPECT_EQ (w.page().presetBar.presetButtons[2].getButtonText(), juce::String ("Kept"));
+            EXPECT_EQ (w.pageButton ("preset").getButtonText(), juce::String ("Kept"));
             w.field().loadPointTree (envelopeTree (0, twoSteps));
             ASSERT_TRUE (w.settle());
         }
@@ -460,8 +461,8 @@ TEST (EnvPage, StoredPresetPathIsTheFileNameOnlyAndNeverOpened)
         EXPECT_EQ (w.page().presetNameValue.toString(), juce::String ("Shared"));
 
         // The arrows and Save act on no file the state named.
-        w.mouse().click (w.page().presetBar.presetButtons[1]);
-        w.mouse().click (w.page().presetBar.presetButtons[0]);
+        w.mouse().click (w.pageButton (">"));
+        w.mouse().click (w.pageButton ("<"));
         w.page().handleMenuResult (NoxMPE_PresetMenuHandler::idSave, &w.page());
         pumpMessages (50);
         EXPECT_EQ (asked, 0);
@@ -532,7 +533,7 @@ TEST (EnvPage, PresetFilesWithoutAnEnvelopeAreRefusedWithAMessage)
     // The arrows step past a file they cannot load rather than stop at it.
     const auto current = page.currentPresetPath;
     w.editor->hideMessageWindow();
-    w.mouse().click (page.presetBar.presetButtons[1]);
+    w.mouse().click (w.pageButton (">"));
     EXPECT_NE (page.currentPresetPath, current);
 
     // Saving into a folder that cannot exist (below a file): message, no change.
