@@ -62,7 +62,7 @@ TEST (ScalePanel, ScaleLockIsRestoredAndStored)
 {
     Rig rig ({ { "scalelock", 1 } });
     rig.open();
-    auto& lock = rig.strip().scalePanel.lockButton;
+    auto& lock = nox::test::byId<juce::Button> (rig.strip(), "scalelock");
     EXPECT_TRUE (lock.getToggleState());
     lock.triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return ! lock.getToggleState(); }, deadlineMs));

@@ -48,6 +48,8 @@ struct Rig
     NoxDRAV2_SeqPanelMain& page() { return editor->getMainPanel()->seqPage; }
     NoxDRAV2_BcMainPanel& chainer() { return page().stripContainer.chainerEditor; }
     NoxScale_NormalScalePanel& scale() { return page().getScalePanel().normalScalePanel; }
+    // A list of the editor by its component id.
+    NoxComboBox& box (const char* id) { return nox::test::byId<NoxComboBox> (*editor, id); }
 
     float parameter (const char* id)
     {
@@ -92,13 +94,12 @@ std::vector<Box> boxesOf (Rig& rig)
 {
     auto& ctrl = rig.chainer().seqCtrl;
     auto& grid = *rig.chainer().grid;
-    auto& normal = rig.scale();
     auto& block = *rig.page().blockRow.blockPanels[3];
     return {
         { "chainer size", ctrl.sizeBox, 64, 4, Look::flat },
         { "chainer speed", ctrl.speedBox, 7, 1, Look::flat },
-        { "root", normal.rootSelector, 12, 2, Look::flat },
-        { "scale", normal.scaleSelector, 26, 4, Look::flat },
+        { "root", rig.box ("scaler_n_root"), 12, 2, Look::flat },
+        { "scale", rig.box ("scaler_n_scale"), 26, 4, Look::flat },
         { "first step snapshot", grid.snapSelectors[0], 9, 2, Look::stepSnap },
         { "last step snapshot", grid.snapSelectors[63], 9, 2, Look::stepSnap },
         { "block 4 step-size follower", block.controlPanel.sizeFollower, 8, 2, Look::flat },
@@ -235,8 +236,8 @@ TEST (SeqPopups, ChoicesOfTheListsReachTheirParameters)
     const Choice choices[] = {
         { ctrl.sizeBox, 20, "bc_seqsize", 19.0f },
         { ctrl.speedBox, 4, "bc_seqspd", 3.0f },
-        { rig.scale().rootSelector, 3, "scaler_n_root", 2.0f },
-        { rig.scale().scaleSelector, 9, "scaler_n_scale", 8.0f },
+        { rig.box ("scaler_n_root"), 3, "scaler_n_root", 2.0f },
+        { rig.box ("scaler_n_scale"), 9, "scaler_n_scale", 8.0f },
         { rig.chainer().grid->snapSelectors[5], 4, "bc_stpsnap6", 3.0f },
         { rig.page().blockRow.blockPanels[1]->controlPanel.sizeFollower, 5, "blk2_seqsize", 4.0f },
     };
@@ -328,8 +329,8 @@ TEST (SeqPopups, ScreenshotsOfTheOpenLists)
     };
     const Shot shots[] = {
         { rig.chainer().seqCtrl.sizeBox, "popup-chainer-size-1200x756.png", 64, 4, Look::flat },
-        { rig.scale().rootSelector, "popup-root-1200x756.png", 12, 2, Look::flat },
-        { rig.scale().scaleSelector, "popup-scale-1200x756.png", 26, 4, Look::flat },
+        { rig.box ("scaler_n_root"), "popup-root-1200x756.png", 12, 2, Look::flat },
+        { rig.box ("scaler_n_scale"), "popup-scale-1200x756.png", 26, 4, Look::flat },
         { rig.chainer().grid->snapSelectors[2], "popup-step-snapshot-1200x756.png", 9, 2, Look::stepSnap },
     };
     for (const auto& s : shots)
