@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FakePlayHead.h"
 #include "support/GuiTestSupport.h"
 #include "gui/editor/NoxDRAV2_MainPanel.h"
 #include "gui/modulators/NoxDRAV2_ModPanelMain.h"
@@ -8,6 +9,32 @@
 
 namespace nox::test
 {
+// A processor prepared at 48 kHz for blocks of 512 samples, which a fake
+// host transport plays a block at a time.
+struct PlayingProcessor
+{
+    PlayingProcessor()
+    {
+        p.prepareToPlay (48000.0, 512);
+        p.setPlayHead (&playHead);
+    }
+    ~PlayingProcessor() { p.setPlayHead (nullptr); }
+    PlayingProcessor (const PlayingProcessor&) = delete;
+    PlayingProcessor& operator= (const PlayingProcessor&) = delete;
+
+    void playBlock()
+    {
+        midi.clear();
+        p.processBlock (buffer, midi);
+        playHead.advance (512, 48000.0);
+    }
+
+    Noxdrav2AudioProcessor p;
+    FakePlayHead playHead;
+    juce::AudioBuffer<float> buffer { 2, 512 };
+    juce::MidiBuffer midi;
+};
+
 // Mouse input for a component on the desktop, sent through its window's peer
 // the way the windowing system delivers it.
 struct PeerMouse

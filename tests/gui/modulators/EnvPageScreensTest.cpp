@@ -68,10 +68,8 @@ struct EnvelopeScreens : ::testing::Test
 TEST_F (EnvelopeScreens, DrawnPagesMenuAndOverwriteBox)
 {
     NOX_REQUIRE_DISPLAY();
-    Noxdrav2AudioProcessor p;
-    p.prepareToPlay (48000.0, 512);
-    FakePlayHead playHead;
-    p.setPlayHead (&playHead);
+    PlayingProcessor run;
+    auto& p = run.p;
     setPlain (p, "mod1_activeeng", 3.0f);
     setPlain (p, "mod2_activeeng", 3.0f);
     setPlain (p, "mod2_corvel_sync", 1.0f);
@@ -89,13 +87,9 @@ TEST_F (EnvelopeScreens, DrawnPagesMenuAndOverwriteBox)
                                 deadlineMs));
 
         // Play until the position bars have been bound and moved.
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
         ASSERT_TRUE (pumpUntil (
             [&] {
-                midi.clear();
-                p.processBlock (buffer, midi);
-                playHead.advance (512, 48000.0);
+                run.playBlock();
                 return ! unit1.envPanel.barPath.isEmpty() && ! unit2.envPanel.barPath.isEmpty()
                        && unit1.envPanel.barPath.getBounds().getWidth() > 0.3f * (float) unit1.envPanel.barArea.getWidth();
             },
@@ -155,5 +149,4 @@ TEST_F (EnvelopeScreens, DrawnPagesMenuAndOverwriteBox)
         EXPECT_EQ (xml->getStringAttribute ("presetname"), juce::String ("Pluck"));
         EXPECT_EQ (xml->getNumChildElements(), 6);
     }
-    p.setPlayHead (nullptr);
 }

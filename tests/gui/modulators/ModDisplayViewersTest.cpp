@@ -11,12 +11,12 @@ using namespace nox::test;
 
 namespace
 {
-struct PlayedProcessor
+// Units 1 and 2 on an LFO and a P-LFO with quick rates, the random
+// generators seeded.
+struct PlayedProcessor : PlayingProcessor
 {
     PlayedProcessor()
     {
-        p.prepareToPlay (48000.0, 512);
-        p.setPlayHead (&playHead);
         p.getEngine()->seedRandomGenerators (5);
         setPlain (p, "mod1_activeeng", 0.0f);
         setPlain (p, "mod1_lfo_rate", 0.9f);
@@ -26,16 +26,10 @@ struct PlayedProcessor
         setPlain (p, "mod2_plfo_raterngonoff", 1.0f);
     }
 
-    ~PlayedProcessor() { p.setPlayHead (nullptr); }
-
     void play (int blocks)
     {
         for (int i = 0; i < blocks; ++i)
-        {
-            midi.clear();
-            p.processBlock (buffer, midi);
-            playHead.advance (512, 48000.0);
-        }
+            playBlock();
     }
 
     bool counted (int unit) const { return p.modDisplayValues[(size_t) unit].getNumViewers() > 0; }
@@ -49,11 +43,6 @@ struct PlayedProcessor
         if (level.value.getValue() != before)
             level.value.getValueSource().sendChangeMessage (true);
     }
-
-    Noxdrav2AudioProcessor p;
-    FakePlayHead playHead;
-    juce::AudioBuffer<float> buffer { 2, 512 };
-    juce::MidiBuffer midi;
 };
 
 NoxMod2_WaveDispBase& displayOf (ModPageWindow& w, int unit)

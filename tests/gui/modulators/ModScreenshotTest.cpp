@@ -8,16 +8,11 @@ using namespace nox::test;
 namespace
 {
 // Plays blocks until every listed display has drawn a good part of a sweep.
-bool playUntilTraced (Noxdrav2AudioProcessor& p, FakePlayHead& playHead,
-                      std::initializer_list<const NoxMod2_WaveDispBase*> displays)
+bool playUntilTraced (PlayingProcessor& run, std::initializer_list<const NoxMod2_WaveDispBase*> displays)
 {
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
     return pumpUntil (
         [&] {
-            midi.clear();
-            p.processBlock (buffer, midi);
-            playHead.advance (512, 48000.0);
+            run.playBlock();
             for (auto* d : displays)
                 if (d->step < 90)
                     return false;
@@ -30,10 +25,8 @@ bool playUntilTraced (Noxdrav2AudioProcessor& p, FakePlayHead& playHead,
 TEST (ModScreens, PagePairsAndEnginePagesWithTraces)
 {
     NOX_REQUIRE_DISPLAY();
-    Noxdrav2AudioProcessor p;
-    p.prepareToPlay (48000.0, 512);
-    FakePlayHead playHead;
-    p.setPlayHead (&playHead);
+    PlayingProcessor run;
+    auto& p = run.p;
     // Units 1..4 on LFO, P-LFO, S&H and LFO, with quick rates so a sweep shows shapes.
     setPlain (p, "mod1_activeeng", 0.0f);
     setPlain (p, "mod1_lfo_rate", 0.75f);
@@ -56,7 +49,7 @@ TEST (ModScreens, PagePairsAndEnginePagesWithTraces)
         EXPECT_GT (matrix.viewport.getViewPositionY(), 0);
         EXPECT_TRUE (matrix.viewport.getViewArea().contains (lastRow.getBounds()));
 
-        ASSERT_TRUE (playUntilTraced (p, playHead, { &w.unit (0).lfoPanel.display, &w.unit (1).probLfoPanel.display }));
+        ASSERT_TRUE (playUntilTraced (run, { &w.unit (0).lfoPanel.display, &w.unit (1).probLfoPanel.display }));
         auto shot = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
         EXPECT_TRUE (savePng (shot, "mod-page-units-1-2.png"));
         // The page background where neither the tabs nor the matrix cover it.
@@ -74,7 +67,7 @@ TEST (ModScreens, PagePairsAndEnginePagesWithTraces)
         ASSERT_NE (tab34, nullptr);
         w.mouse().click (*tab34);
         ASSERT_TRUE (page.tabPages[1]->isVisible());
-        ASSERT_TRUE (playUntilTraced (p, playHead, { &w.unit (2).sahPanel.display, &w.unit (3).lfoPanel.display }));
+        ASSERT_TRUE (playUntilTraced (run, { &w.unit (2).sahPanel.display, &w.unit (3).lfoPanel.display }));
         auto shot2 = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
         EXPECT_TRUE (savePng (shot2, "mod-page-units-3-4.png"));
         unitShot (2, "mod-sah-page.png");
@@ -87,16 +80,13 @@ TEST (ModScreens, PagePairsAndEnginePagesWithTraces)
                            w.editor->getLocalPoint (&page, juce::Point<int> (3, page.getHeight() - 3)).y),
                    0xff1d1d1du);
     }
-    p.setPlayHead (nullptr);
 }
 
 TEST (ModScreens, TracesStayLiveAfterSeqAndAPairChange)
 {
     NOX_REQUIRE_DISPLAY();
-    Noxdrav2AudioProcessor p;
-    p.prepareToPlay (48000.0, 512);
-    FakePlayHead playHead;
-    p.setPlayHead (&playHead);
+    PlayingProcessor run;
+    auto& p = run.p;
     setPlain (p, "mod1_activeeng", 0.0f);
     setPlain (p, "mod1_lfo_rate", 0.75f);
     setPlain (p, "mod2_activeeng", 0.0f);
@@ -118,7 +108,7 @@ TEST (ModScreens, TracesStayLiveAfterSeqAndAPairChange)
         ASSERT_FALSE (page.isShowing());
         w.mouse().click (*modTab);
         ASSERT_TRUE (page.tabPages[0]->isShowing());
-        ASSERT_TRUE (playUntilTraced (p, playHead, { &lfo1, &lfo2 }));
+        ASSERT_TRUE (playUntilTraced (run, { &lfo1, &lfo2 }));
         EXPECT_TRUE (savePng (w.editor->createComponentSnapshot (w.editor->getLocalBounds()),
                               "mod-page-after-seq.png"));
 
@@ -126,29 +116,20 @@ TEST (ModScreens, TracesStayLiveAfterSeqAndAPairChange)
         // again at the left edge and sweep on.
         w.mouse().click (*pair34);
         w.mouse().click (*seqTab);
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
         for (int i = 0; i < 20; ++i)
-        {
-            midi.clear();
-            p.processBlock (buffer, midi);
-            playHead.advance (512, 48000.0);
-        }
+            run.playBlock();
         pumpMessages (50);
         w.mouse().click (*modTab);
         w.mouse().click (*pair12);
         ASSERT_TRUE (page.tabPages[0]->isShowing());
         ASSERT_TRUE (pumpUntil (
             [&] {
-                midi.clear();
-                p.processBlock (buffer, midi);
-                playHead.advance (512, 48000.0);
+                run.playBlock();
                 return lfo1.step < 20 && lfo2.step < 20;
             },
             10000));
-        ASSERT_TRUE (playUntilTraced (p, playHead, { &lfo1, &lfo2 }));
+        ASSERT_TRUE (playUntilTraced (run, { &lfo1, &lfo2 }));
         EXPECT_TRUE (savePng (w.editor->createComponentSnapshot (w.editor->getLocalBounds()),
                               "mod-page-after-seq-and-pair-change.png"));
     }
-    p.setPlayHead (nullptr);
 }

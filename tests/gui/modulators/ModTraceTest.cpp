@@ -142,10 +142,8 @@ TEST (ModTrace, HighlightAndBackgroundColoursOfUnit1)
 TEST (ModTrace, DrivenByTheRunningEngine)
 {
     NOX_REQUIRE_DISPLAY();
-    Noxdrav2AudioProcessor p;
-    p.prepareToPlay (48000.0, 512);
-    FakePlayHead playHead;
-    p.setPlayHead (&playHead);
+    PlayingProcessor run;
+    auto& p = run.p;
     setPlain (p, "mod1_lfo_rate", 1.0f);
     setPlain (p, "mod2_activeeng", 1.0f);
     setPlain (p, "mod2_plfo_rate", 1.0f);
@@ -160,13 +158,9 @@ TEST (ModTrace, DrivenByTheRunningEngine)
         ASSERT_TRUE (lfo.displayValue.refersToSameSourceAs (p.modDisplayValues[0].level.value));
         ASSERT_TRUE (prob.displayValue.refersToSameSourceAs (p.modDisplayValues[1].level.value));
 
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
         const bool traced = pumpUntil (
             [&] {
-                midi.clear();
-                p.processBlock (buffer, midi);
-                playHead.advance (512, 48000.0);
+                run.playBlock();
                 return lfo.step >= 12 && prob.step >= 12;
             },
             10000);
@@ -176,5 +170,4 @@ TEST (ModTrace, DrivenByTheRunningEngine)
         auto shot = w.editor->createComponentSnapshot (w.editor->getLocalBounds());
         EXPECT_TRUE (savePng (shot, "mod-traces-running-engine.png"));
     }
-    p.setPlayHead (nullptr);
 }

@@ -649,10 +649,8 @@ TEST (PallikInput, StripButtonsRunTheProcessorsEditsAroundLocks)
 TEST (PallikScreens, ChosenOnTheModPageWithIconsAFadedWindowAndThePlayingStep)
 {
     NOX_REQUIRE_DISPLAY();
-    Noxdrav2AudioProcessor p;
-    p.prepareToPlay (48000.0, 512);
-    FakePlayHead playHead;
-    p.setPlayHead (&playHead);
+    PlayingProcessor run;
+    auto& p = run.p;
     for (int k = 1; k <= 16; ++k)
     {
         const auto s = juce::String (k);
@@ -689,13 +687,9 @@ TEST (PallikScreens, ChosenOnTheModPageWithIconsAFadedWindowAndThePlayingStep)
     EXPECT_TRUE (w.unit (1).pallikPanel.rateRow.rateKnobs[0].isVisible());
 
     // Playing moves the highlight off step 1.
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
     ASSERT_TRUE (pumpUntil (
         [&] {
-            midi.clear();
-            p.processBlock (buffer, midi);
-            playHead.advance (512, 48000.0);
+            run.playBlock();
             return page.stepRow.playStep >= 2;
         },
         10000));
