@@ -61,14 +61,11 @@ TEST (BundleStateRestoration, ValuesSavedAfterRandomisationOffTheMessageThreadCo
         instance->getStateInformation (saved);
         // What the host reads once the plug-in's reports of the saved values
         // have reached it.
-        nox::host::pumpMessages (400);
-        const auto expected = params.values();
+        const auto expected = nox::test::settledValues (params);
 
         runBesideTheMessageLoop (randomiseAll);
         instance->setStateInformation (saved.getData(), (int) saved.getSize());
-        // Long enough for every timer of plug-in and host to have run several
-        // times.
-        nox::host::pumpMessages (400);
+        nox::test::pumpUntilRestored (params, table, expected);
 
         EXPECT_EQ (params.countNotRestored (table, expected, 10), 0) << "parameters not restored";
 

@@ -86,4 +86,32 @@ struct TableParameters
     std::vector<juce::AudioProcessorParameter*> params;
     juce::Random random;
 };
+
+// What the host reads once the plug-in's reports of changed values have all
+// reached it: the message loop runs until the values have stayed the same for
+// a quiet stretch (a loaded machine delays the reports, never ends them).
+inline std::vector<float> settledValues (const TableParameters& params, int deadlineMs = 30000)
+{
+    constexpr int quietRounds = 10;
+    constexpr int roundMs = 50;
+    auto last = params.values();
+    int quiet = 0;
+    for (int waited = 0; quiet < quietRounds && waited < deadlineMs; waited += roundMs)
+    {
+        nox::host::pumpMessages (roundMs);
+        auto now = params.values();
+        quiet = now == last ? quiet + 1 : 0;
+        last = std::move (now);
+    }
+    EXPECT_EQ (quiet, quietRounds) << "the parameters kept changing";
+    return last;
+}
+
+// Runs the message loop until every parameter reads what it read after the
+// save (the restore's reports have reached the host), or the deadline passes.
+inline void pumpUntilRestored (const TableParameters& params, const ParameterTable& table,
+                               const std::vector<float>& expected, int deadlineMs = 30000)
+{
+    nox::host::pumpUntil ([&] { return params.countNotRestored (table, expected, 0) == 0; }, deadlineMs);
+}
 } // namespace nox::test
