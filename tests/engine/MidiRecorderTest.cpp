@@ -13,6 +13,15 @@ namespace
 {
 using nox::test::noteEventsOf;
 
+// The take's ticks as they are: a take kept as it was is the same to the bit.
+std::vector<double> ticksOf (const std::vector<nox::test::NoteEvent>& events)
+{
+    std::vector<double> ticks;
+    for (const auto& e : events)
+        ticks.push_back (e.tick);
+    return ticks;
+}
+
 constexpr double sampleRate = 48000.0;
 constexpr double samplesPerBeat = 24000.0; // at 120 bpm
 constexpr double bar = 3840.0;
@@ -298,15 +307,18 @@ TEST_F (RecorderFixture, StaleEventsNeverReachAFinishedTake)
     play ({ { 100, on (70) }, { 200, off (70) } }, 24000);
     EXPECT_TRUE (data.hasRecording.load());
     EXPECT_EQ (noteEventsOf (finishedTake()), firstTake);
+    EXPECT_EQ (ticksOf (noteEventsOf (finishedTake())), ticksOf (firstTake));
 
     // Armed while playing: the arming waits for the next transport start.
     data.armed = true;
     play ({ { 100, on (71) }, { 200, off (71) } }, 24000);
     EXPECT_TRUE (data.armed.load());
     EXPECT_EQ (noteEventsOf (finishedTake()), firstTake);
+    EXPECT_EQ (ticksOf (noteEventsOf (finishedTake())), ticksOf (firstTake));
     recorder.finish();
     EXPECT_TRUE (data.armed.load());
     EXPECT_EQ (noteEventsOf (finishedTake()), firstTake);
+    EXPECT_EQ (ticksOf (noteEventsOf (finishedTake())), ticksOf (firstTake));
 
     // The next start opens a fresh take holding only its own events.
     recorder.start();
