@@ -92,6 +92,26 @@ bool chooseMenuRow (NoxhostSession& host, int rowTop, int itemHeight, const std:
         30000);
 }
 
+// Opens a page's popup menu by its button: while no menu has appeared, the
+// page's tab and the button are clicked again a pixel aside (a click that
+// came too soon after the editor opened, or on an unmoved pointer, is not
+// taken).
+bool openMenuOnPage (NoxhostSession& host, juce::Point<int> tab, juce::Point<int> button)
+{
+    int nudge = 0;
+    return nox::test::pumpUntil (
+        [&] {
+            if (windowsNamed ("^menu$").size() == 1)
+                return true;
+            const int dx = nudge++ % 2;
+            if (nudge > 1)
+                host.click (tab.x + dx, tab.y) && host.waitIdle();
+            host.click (button.x + dx, button.y);
+            return nox::test::pumpUntil ([] { return windowsNamed ("^menu$").size() == 1; }, 5000);
+        },
+        60000);
+}
+
 // Where the modulator controls are in an editor of this build at the host's
 // editor size.
 struct ModTargets
@@ -202,7 +222,7 @@ TEST (HostedFirstPreset, EnvelopeSaveAsPutsThePresetInTheNewFolderAndTheArrowsFi
 
         // "Save as..." is the menu's second row.
         ASSERT_FALSE (folder.exists());
-        ASSERT_TRUE (host.click (t.envelopePreset.x, t.envelopePreset.y));
+        ASSERT_TRUE (openMenuOnPage (host, t.envelopeTab, t.envelopePreset));
         ASSERT_TRUE (chooseMenuRow (host, t.envelopeItemHeight, t.envelopeItemHeight, saveDialogShown));
         ASSERT_TRUE (saveInDialog (host, "bend", preset));
         EXPECT_FALSE (folder.getSiblingFile ("bend.noxmpe").exists());
@@ -218,8 +238,7 @@ TEST (HostedFirstPreset, EnvelopeSaveAsPutsThePresetInTheNewFolderAndTheArrowsFi
         ASSERT_TRUE (host.isReady()) << host.describeFailure();
         ASSERT_TRUE (host.click (t.modTab.x, t.modTab.y) && host.waitIdle());
         ASSERT_TRUE (host.click (t.envelopeTab.x, t.envelopeTab.y) && host.waitIdle());
-        ASSERT_TRUE (host.click (t.envelopePreset.x, t.envelopePreset.y));
-        ASSERT_TRUE (nox::test::pumpUntil ([] { return windowsNamed ("^menu$").size() == 1; }, 30000));
+        ASSERT_TRUE (openMenuOnPage (host, t.envelopeTab, t.envelopePreset));
         ASSERT_TRUE (nox::test::pumpUntil ([&] { return NoxhostSession::xdotool ({ "key", "Escape" }) && host.waitIdle()
                                                         && windowsNamed ("^menu$").empty(); },
                                            30000));
@@ -249,7 +268,7 @@ TEST (HostedFirstPreset, StepLfoSaveAsPutsThePresetInTheNewFolderAndItsMenuLists
         ASSERT_TRUE (host.click (t.sLfoTab.x, t.sLfoTab.y) && host.waitIdle());
 
         ASSERT_FALSE (folder.exists());
-        ASSERT_TRUE (host.click (t.pallikMenu.x, t.pallikMenu.y));
+        ASSERT_TRUE (openMenuOnPage (host, t.sLfoTab, t.pallikMenu));
         ASSERT_TRUE (chooseMenuRow (host, t.pallikItemHeight, t.pallikItemHeight, saveDialogShown));
         ASSERT_TRUE (saveInDialog (host, "steps", preset));
         EXPECT_FALSE (folder.getSiblingFile ("steps.noxpallik3").exists());
@@ -263,7 +282,7 @@ TEST (HostedFirstPreset, StepLfoSaveAsPutsThePresetInTheNewFolderAndItsMenuLists
         ASSERT_TRUE (host.isReady()) << host.describeFailure();
         ASSERT_TRUE (host.click (t.modTab.x, t.modTab.y) && host.waitIdle());
         ASSERT_TRUE (host.click (t.sLfoTab.x, t.sLfoTab.y) && host.waitIdle());
-        ASSERT_TRUE (host.click (t.pallikMenu.x, t.pallikMenu.y));
+        ASSERT_TRUE (openMenuOnPage (host, t.sLfoTab, t.pallikMenu));
         const auto state = host.getControlFolder().getSiblingFile ("loaded.state");
         const auto loaded = [&] {
             if (! host.saveState (state))
