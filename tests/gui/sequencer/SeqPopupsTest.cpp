@@ -141,7 +141,7 @@ int columnsOf (const std::vector<juce::Component*>& items)
 
 // The open menu window; it goes away by itself when another process comes to
 // the front, hence the safe pointer.
-juce::Component::SafePointer<juce::Component> waitForMenuWindow()
+juce::Component::SafePointer<juce::Component> waitForMenuWindow (int timeoutMs = deadlineMs)
 {
     auto* modal = juce::ModalComponentManager::getInstance();
     juce::Component::SafePointer<juce::Component> menu;
@@ -150,7 +150,27 @@ juce::Component::SafePointer<juce::Component> waitForMenuWindow()
             menu = modal->getNumModalComponents() == 1 ? modal->getModalComponent (0) : nullptr;
             return menu != nullptr && menu->isShowing() && ! menuItemsOf (*menu).empty();
         },
-        deadlineMs);
+        timeoutMs);
+    return menu;
+}
+
+// A real X click on the box, repeated a pixel aside until its list is open:
+// on a loaded machine the framework may not take a click that comes while the
+// previous list is still going, and takes none on a pointer that has not moved.
+juce::Component::SafePointer<juce::Component> openListByClicking (const juce::Component& box)
+{
+    juce::Component::SafePointer<juce::Component> menu;
+    for (int attempt = 0; attempt < 5 && menu == nullptr; ++attempt)
+    {
+        const auto at = box.getScreenBounds().getCentre().translated (attempt % 2, 0);
+        juce::ChildProcess xdotool;
+        if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (at.x), juce::String (at.y),
+                                                 "click", "1" }))
+            return nullptr;
+        if (! pumpUntil ([&] { return ! xdotool.isRunning(); }, deadlineMs) || xdotool.getExitCode() != 0)
+            return nullptr;
+        menu = waitForMenuWindow (deadlineMs / 2);
+    }
     return menu;
 }
 
@@ -271,8 +291,7 @@ TEST (SeqPopups, ChainerSizeListFitsOnTheScreenAndARealClickSetsTheLength)
     auto& sizeBox = rig.chainer().seqCtrl.sizeBox;
     ASSERT_TRUE (pumpUntil ([&] { return sizeBox.getSelectedId() == 8; }, deadlineMs));
     ASSERT_TRUE (sizeBox.isShowing());
-    ASSERT_TRUE (nox::test::xdotoolClick (sizeBox));
-    auto menu = waitForMenuWindow();
+    auto menu = openListByClicking (sizeBox);
     ASSERT_NE (menu, nullptr);
     const auto openedAt = juce::Time::getMillisecondCounter();
 
@@ -339,8 +358,7 @@ TEST (SeqPopups, ScreenshotsOfTheOpenLists)
         ASSERT_TRUE (s.box.isShowing());
         // The pointer stays on the box, which the list does not cover, so
         // no item is lit.
-        ASSERT_TRUE (nox::test::xdotoolClick (s.box));
-        auto menu = waitForMenuWindow();
+        auto menu = openListByClicking (s.box);
         ASSERT_NE (menu, nullptr);
         pumpMessages (100);
         ASSERT_NE (menu, nullptr) << "the menu closed by itself";
