@@ -103,6 +103,10 @@ HostRun runHost (const juce::StringArray& arguments, bool wantErrors)
         ADD_FAILURE() << "noxhost did not finish: " << command.joinIntoString (" ");
         return run;
     }
+    // On Windows the framework's read stops once the process has ended, even
+    // when its last lines have not come through the pipe yet (under wine they
+    // can come a little later); what is left is read now.
+    run.output += process.readAllProcessOutput();
     run.exitCode = (int) process.getExitCode();
     return run;
 }
