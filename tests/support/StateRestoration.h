@@ -89,10 +89,11 @@ struct TableParameters
 
 // What the host reads once the plug-in's reports of changed values have all
 // reached it: the message loop runs until the values have stayed the same for
-// a quiet stretch (a loaded machine delays the reports, never ends them).
-inline std::vector<float> settledValues (const TableParameters& params, int deadlineMs = 30000)
+// a quiet stretch (a loaded machine delays the reports, never ends them; under
+// the sanitizers the plug-in's own timers leave gaps of half a second).
+inline std::vector<float> settledValues (const TableParameters& params, int deadlineMs = 60000)
 {
-    constexpr int quietRounds = 10;
+    constexpr int quietRounds = 40;
     constexpr int roundMs = 50;
     auto last = params.values();
     int quiet = 0;
