@@ -22,11 +22,11 @@ inline void clickThroughPeer (juce::ComponentPeer& peer, juce::Point<float> at,
                            juce::MouseInputSource::defaultOrientation, t + 2);
 }
 
-// A real X click (xdotool) in the middle of a component on screen; the
-// message loop runs while xdotool works.
-inline bool xdotoolClick (const juce::Component& target)
+// A real X click (xdotool) in the middle of a component on screen, or that
+// far from it; the message loop runs while xdotool works.
+inline bool xdotoolClick (const juce::Component& target, juce::Point<int> offset = {})
 {
-    const auto at = target.getScreenBounds().getCentre();
+    const auto at = target.getScreenBounds().getCentre() + offset;
     juce::ChildProcess xdotool;
     if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (at.x), juce::String (at.y), "click",
                                              "1" }))

@@ -162,12 +162,7 @@ juce::Component::SafePointer<juce::Component> openListByClicking (const juce::Co
     juce::Component::SafePointer<juce::Component> menu;
     for (int attempt = 0; attempt < 5 && menu == nullptr; ++attempt)
     {
-        const auto at = box.getScreenBounds().getCentre().translated (attempt % 2, 0);
-        juce::ChildProcess xdotool;
-        if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (at.x), juce::String (at.y),
-                                                 "click", "1" }))
-            return nullptr;
-        if (! pumpUntil ([&] { return ! xdotool.isRunning(); }, deadlineMs) || xdotool.getExitCode() != 0)
+        if (! nox::test::xdotoolClick (box, { attempt % 2, 0 }))
             return nullptr;
         menu = waitForMenuWindow (deadlineMs / 2);
     }
