@@ -116,6 +116,16 @@ finish_lane() {
   wait "$lane_pid" || true
   lane_pid=""
   cat "$logdir/lane.log"
+  cat "$logdir/lane.log" >>"$logdir/all.log"
+}
+
+# CI keeps only the end of what a run prints: the failures are repeated there,
+# each test's first assertion messages with them.
+summarise_failures() {
+  [ -f "$logdir/all.log" ] || return 0
+  echo "run-tests: --- what failed ---"
+  grep -E -A6 ': Failure$|\*\*\*(Failed|Timeout|Exception)|\((Failed|Timeout|SEGFAULT|Subprocess aborted)\)$|FAILED in:' \
+    "$logdir/all.log" | head -n 200 || true
 }
 
 failed=()
@@ -146,6 +156,7 @@ done
 
 echo "run-tests: whole run took $SECONDS s"
 if [ ${#failed[@]} -gt 0 ]; then
+  summarise_failures
   echo "run-tests: FAILED in: ${failed[*]}" >&2
   exit 1
 fi
