@@ -49,6 +49,29 @@ juce::Button* buttonNamed (juce::Component& root, const juce::String& text)
     return nullptr;
 }
 
+// Clicks the alert box's button `text` until the box has closed. Under wine
+// on a loaded machine a click that reaches a box just shown can go unseen;
+// once a click has been taken the box is gone, so no click is taken twice.
+bool answerAlert (const juce::Component& editor, const juce::String& text)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        auto* alert = openAlert (editor);
+        if (alert == nullptr)
+            return true;
+        auto* button = buttonNamed (*alert, text);
+        if (button == nullptr)
+        {
+            ADD_FAILURE() << "the box has no button " << text;
+            return false;
+        }
+        PeerMouse { *alert }.click (*button);
+        if (pumpUntil ([&] { return openAlert (editor) == nullptr; }, 3000))
+            return true;
+    }
+    return openAlert (editor) == nullptr;
+}
+
 struct EnvelopeScreens : ::testing::Test
 {
     void SetUp() override
@@ -128,20 +151,15 @@ TEST_F (EnvelopeScreens, DrawnPagesMenuAndOverwriteBox)
         ASSERT_TRUE (pumpUntil ([&] { return openAlert (*w.editor) != nullptr; }, deadlineMs));
         auto* alert = openAlert (*w.editor);
         EXPECT_TRUE (savePng (alert->createComponentSnapshot (alert->getLocalBounds()), "envelope-overwrite-box.png"));
-        auto* cancel = buttonNamed (*alert, "Cancel");
-        ASSERT_NE (cancel, nullptr);
-        PeerMouse { *alert }.click (*cancel);
-        ASSERT_TRUE (pumpUntil ([&] { return openAlert (*w.editor) == nullptr; }, deadlineMs));
+        ASSERT_NE (buttonNamed (*alert, "Cancel"), nullptr);
+        ASSERT_TRUE (answerAlert (*w.editor, "Cancel"));
         pumpMessages (50);
         EXPECT_EQ (file.loadFileAsString(), before);
 
         // OK writes the drawn envelope under the file's own name.
         unit1.handleMenuResult (NoxMPE_PresetMenuHandler::idSave, &unit1);
         ASSERT_TRUE (pumpUntil ([&] { return openAlert (*w.editor) != nullptr; }, deadlineMs));
-        alert = openAlert (*w.editor);
-        auto* ok = buttonNamed (*alert, "OK");
-        ASSERT_NE (ok, nullptr);
-        PeerMouse { *alert }.click (*ok);
+        ASSERT_TRUE (answerAlert (*w.editor, "OK"));
         ASSERT_TRUE (pumpUntil ([&] { return file.loadFileAsString() != before; }, deadlineMs));
         const auto xml = juce::parseXML (file);
         ASSERT_NE (xml, nullptr);
