@@ -348,8 +348,16 @@ void Noxdrav2AudioProcessor::timerCallback (int timerId)
         case chainerPushTimer:
         {
             const juce::ScopedTryLock loadGuard (stateLoadLock);
-            if (! loadGuard.isLocked() || stateLoading)
-                break; // a state load is running; it cancels this push
+            if (! loadGuard.isLocked())
+            {
+                // A load or a save on the host's thread holds the lock: the
+                // housekeeping timer asks again once it is free (after a load
+                // the push finds nothing left to do).
+                timerRequests[(size_t) chainerPushTimer].store (true, std::memory_order_release);
+                break;
+            }
+            if (stateLoading)
+                break; // this thread's own load cancels the push
             runChainerPush();
             break;
         }

@@ -148,10 +148,10 @@ public:
     std::array<ModMatrixRow, 8> modMatrixRows;
     MidiRecData midiRecData;
     juce::CriticalSection snapshotCopyLock;
-    // Held by a state load from its first value to its last, and by the
-    // message thread's snapshot recalls and chainer pushes, which a host may
-    // run beside a load made on its own thread. Never taken on the audio
-    // thread.
+    // Held by a state load from its first value to its last, by a save while
+    // it collects the state, and by the message thread's snapshot recalls and
+    // chainer pushes, which a host may run beside a load or a save made on its
+    // own thread. Never taken on the audio thread.
     juce::CriticalSection stateLoadLock;
     // Whether the control strip last showed the recorder instead of the
     // randomise section; kept for the instance's life, not saved. Message

@@ -383,6 +383,14 @@ void Noxdrav2AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // The framework's binary form: "VC2!", the text's length, the single-line
     // text and a zero byte.
+    //
+    // A host may save from a thread other than ours while the housekeeping
+    // timer is half-way through a recall. The recall took the snapshot's
+    // values before the host's newest ones arrived and is writing them back,
+    // so a save taken between would hold values the plug-in is about to
+    // replace, and the project would reopen with what the host never saw.
+    // Recalls and pushes run under this lock; the save waits for them.
+    const juce::ScopedLock loadGuard (stateLoadLock);
     settlePendingSnapshotWork();
     nox::statewriter::StateContent content;
     auto& shared = sharedNumberTexts();

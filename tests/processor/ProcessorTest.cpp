@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -333,6 +338,35 @@ TEST (Processor, ChainerSnapshotSelectionPushesItsValuesIntoTheParameters)
     EXPECT_EQ (p.getParameterByIndex (632), 9.0f);
 }
 
+// A save on the host's thread holds the load lock while it collects the state;
+// a chainer push that meets it runs once the save is over.
+TEST (Processor, ChainerPushThatMeetsASaveOnAnotherThreadRunsAfterIt)
+{
+    Noxdrav2AudioProcessor p;
+    p.timerCallback (Noxdrav2AudioProcessor::housekeepingTimer); // this is the message thread
+    p.blockChainerData.snapshots[4].stepBlock[0] = 7;
+    p.setParameterByIndex (763, 4.0f);
+
+    std::atomic<bool> held { false }, release { false };
+    std::thread save ([&] {
+        const juce::ScopedLock lock (p.stateLoadLock);
+        held.store (true);
+        while (! release.load())
+            std::this_thread::yield();
+    });
+    while (! held.load())
+        std::this_thread::yield();
+    p.timerCallback (Noxdrav2AudioProcessor::chainerPushTimer);
+    EXPECT_EQ (p.getParameterByIndex (632), 0.0f) << "nothing is pushed while the save runs";
+    release.store (true);
+    save.join();
+
+    p.timerCallback (Noxdrav2AudioProcessor::housekeepingTimer);
+    ASSERT_TRUE (p.isTimerRunning (Noxdrav2AudioProcessor::chainerPushTimer)) << "the push was dropped";
+    p.timerCallback (Noxdrav2AudioProcessor::chainerPushTimer);
+    EXPECT_EQ (p.getParameterByIndex (632), 7.0f);
+}
+
 TEST (Processor, ParameterChangesMarkThePresetModified)
 {
     Noxdrav2AudioProcessor p;
@@ -381,6 +415,64 @@ TEST (Processor, TimersRequestedFromTheAudioThreadStartOnTheMessageThread)
     EXPECT_TRUE (p.isTimerRunning (Noxdrav2AudioProcessor::transposeTimer));
     p.timerCallback (Noxdrav2AudioProcessor::transposeTimer);
     EXPECT_EQ (p.getParameterByIndex (627), 5.0f);
+}
+
+// A host saving from its own thread while our message thread is half-way
+// through a recall: the recall read the snapshot before the host's newest value
+// for a step reached it, and writes the older value back after. The save must
+// hold what the block holds once the recall is done, or the project reopens
+// with a value the host was never told of.
+TEST (Processor, SaveFromTheHostsThreadWaitsForARecallUnderWay)
+{
+    Noxdrav2AudioProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    constexpr int block = 2;
+    const int snap = Noxdrav2AudioProcessor::blockSnapParam (block);
+    const int firstWritten = ParameterLayout::blockBase (block); // the recall writes the direction first
+    const int laterStep = Noxdrav2AudioProcessor::blockFirstStepParam (block) + 1;
+
+    std::thread automation ([&] { p.setParameterByIndex (snap, 6.0f); });
+    automation.join();
+
+    struct MidRecall final : juce::AudioProcessorParameter::Listener
+    {
+        std::function<void()> onFirstWrite;
+        void parameterValueChanged (int, float) override
+        {
+            if (auto f = std::exchange (onFirstWrite, nullptr))
+                f();
+        }
+        void parameterGestureChanged (int, bool) override {}
+    } midRecall;
+
+    juce::MemoryBlock saved;
+    std::atomic<bool> saveDone { false };
+    std::thread save;
+    midRecall.onFirstWrite = [&] {
+        // The host's value for a later step arrives, then the host saves.
+        std::thread host ([&] { p.setParameterByIndex (laterStep, 7.0f); });
+        host.join();
+        save = std::thread ([&] {
+            p.getStateInformation (saved);
+            saveDone.store (true);
+        });
+        // Given the time to finish, a save that does not wait for the recall
+        // would take the half-recalled block.
+        for (int waited = 0; waited < 1000 && ! saveDone.load(); waited += 10)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    };
+    auto* param = p.getParameters()[firstWritten];
+    param->addListener (&midRecall);
+    p.timerCallback (Noxdrav2AudioProcessor::housekeepingTimer);
+    param->removeListener (&midRecall);
+    ASSERT_TRUE (save.joinable()) << "the recall did not run";
+    save.join();
+
+    ASSERT_EQ (p.getParameterByIndex (laterStep), 0.0f) << "the recall wrote back the value it read";
+    Noxdrav2AudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (restored.getParameterByIndex (laterStep), p.getParameterByIndex (laterStep));
+    EXPECT_TRUE (restored.seqBlockData[block].snapshots[6].equals (p.seqBlockData[block].snapshots[6]));
 }
 
 TEST (Processor, ProcessBlockAllocatesNothingAfterWarmUp)
