@@ -95,13 +95,7 @@ private:
 
 Vst::IAudioProcessor* audioProcessorOf (juce::AudioPluginInstance& instance, Steinberg::int32& outputBuses)
 {
-    struct Visitor : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        void* component = nullptr;
-    } visitor;
-    instance.getExtensions (visitor);
-    auto* component = static_cast<Vst::IComponent*> (visitor.component);
+    auto* component = static_cast<Vst::IComponent*> (nox::test::moduleComponent (instance));
     if (component == nullptr)
         return nullptr;
     Vst::IAudioProcessor* processor = nullptr;

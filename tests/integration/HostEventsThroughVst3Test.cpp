@@ -238,13 +238,7 @@ protected:
     {
         if (processor == nullptr)
         {
-            struct Visitor : juce::ExtensionsVisitor
-            {
-                void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-                void* component = nullptr;
-            } visitor;
-            instance->getExtensions (visitor);
-            auto* component = static_cast<Vst::IComponent*> (visitor.component);
+            auto* component = static_cast<Vst::IComponent*> (nox::test::moduleComponent (*instance));
             if (component != nullptr)
                 component->queryInterface (Vst::IAudioProcessor_iid, reinterpret_cast<void**> (&processor));
             if (component != nullptr)

@@ -111,6 +111,17 @@ HostRun runHost (const juce::StringArray& arguments, bool wantErrors)
     return run;
 }
 
+void* moduleComponent (juce::AudioPluginInstance& instance)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        void* component = nullptr;
+    } visitor;
+    instance.getExtensions (visitor);
+    return visitor.component;
+}
+
 float normalisedTableValue (int index, float plainValue)
 {
     static const ParameterTable table;

@@ -39,6 +39,11 @@ struct HostRun
 // standard error when wantErrors is set.
 HostRun runHost (const juce::StringArray& arguments, bool wantErrors = false);
 
+// The module's component (its Steinberg::Vst::IComponent, opaque here so that
+// this header needs none of the SDK's), for blocks a test writes itself: the
+// framework's host only makes well-formed ones.
+void* moduleComponent (juce::AudioPluginInstance& instance);
+
 // Normalised value of a plain value in a parameter's table range.
 float normalisedTableValue (int index, float plainValue);
 
