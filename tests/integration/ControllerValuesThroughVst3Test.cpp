@@ -21,6 +21,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -93,7 +94,16 @@ private:
     OnePointQueue& queue;
 };
 
-Vst::IAudioProcessor* audioProcessorOf (juce::AudioPluginInstance& instance, Steinberg::int32& outputBuses)
+// The module's audio processor, held by a reference of the test's own: the
+// module (and the framework inside it, with its threads) is released only once
+// every reference to its component is.
+struct ReleaseReference
+{
+    void operator() (Vst::IAudioProcessor* p) const { p->release(); }
+};
+using HeldProcessor = std::unique_ptr<Vst::IAudioProcessor, ReleaseReference>;
+
+HeldProcessor audioProcessorOf (juce::AudioPluginInstance& instance, Steinberg::int32& outputBuses)
 {
     auto* component = static_cast<Vst::IComponent*> (nox::test::moduleComponent (instance));
     if (component == nullptr)
@@ -101,7 +111,7 @@ Vst::IAudioProcessor* audioProcessorOf (juce::AudioPluginInstance& instance, Ste
     Vst::IAudioProcessor* processor = nullptr;
     component->queryInterface (Vst::IAudioProcessor_iid, reinterpret_cast<void**> (&processor));
     outputBuses = component->getBusCount (Vst::kAudio, Vst::kOutput);
-    return processor;
+    return HeldProcessor (processor);
 }
 
 // One stopped block whose only input is the parameter's value.
@@ -145,7 +155,7 @@ TEST (BundleControllerValues, AValueTheControllerAlreadyHoldsStillReachesTheProc
     ASSERT_NE (instance, nullptr);
     instance->prepareToPlay (sampleRate, blockSize);
     Steinberg::int32 outputBuses = 0;
-    auto* processor = audioProcessorOf (*instance, outputBuses);
+    const auto processor = audioProcessorOf (*instance, outputBuses);
     ASSERT_NE (processor, nullptr);
 
     auto* param = dynamic_cast<juce::HostedAudioProcessorParameter*> (instance->getParameters()[index]);
